@@ -1,0 +1,143 @@
+#pragma once
+// The world of scene objects and the frame loop that drives their behaviours.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/DelayedCalls.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RoutineScheduler.h"
+
+namespace platform {
+
+struct EngineSettings {
+  std::uint64_t seed = 0;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine alive now (one at a time).
+  static Engine& Current();
+  static bool Exists();
+
+  /// A new root (or child) object, active unless told otherwise.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr, bool active = true);
+  /// Deferred to the end of the frame; the object is inactive for every query at once.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  /// Marks a root object (or the root of the given one) to survive scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+  bool SurvivesLoads(const GameObject& object) const;
+  /// Destroys every root not marked to survive scene loads.
+  void DestroySceneObjects();
+
+  /// The first active object by name, in scene order.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// Every object in scene order (depth-first), inactive ones included.
+  std::vector<GameObject*> AllObjects() const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (GameObject* o : AllObjects())
+      if ((includeInactive || o->activeInHierarchy()))
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (GameObject* o : AllObjects())
+      if (includeInactive || o->activeInHierarchy())
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    return out;
+  }
+
+  /// Runs one frame of the given real length in seconds.
+  void Frame(float frameTime);
+  void RunFrames(int count, float frameTime);
+  /// Runs frames of frameTime until that much unscaled time has passed.
+  void RunSeconds(float seconds, float frameTime);
+
+  template <class S>
+  S& AddSystem(std::unique_ptr<S> system) {
+    S& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class S>
+  S* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+
+  /// While one lives, activation hooks wait; when the last ends, every object created or
+  /// switched meanwhile is activated in scene order (how scene loading creates objects).
+  class ActivationBatch {
+   public:
+    explicit ActivationBatch(Engine& engine) : engine_(engine) { ++engine_.batchDepth_; }
+    ~ActivationBatch();
+    ActivationBatch(const ActivationBatch&) = delete;
+    ActivationBatch& operator=(const ActivationBatch&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
+  RoutineScheduler& routines() { return routines_; }
+  DelayedCalls& delayedCalls() { return delayedCalls_; }
+  std::size_t objectCount() const { return objects_.size(); }
+
+  // Called by GameObject and Behaviour when their state changes.
+  void OnActiveChanged(GameObject& object);
+  void OnEnabledChanged(Behaviour& behaviour);
+  void OnHierarchyChanged();
+  void OnComponentAdded(Component& component);
+  bool ReparentObject(GameObject& child, GameObject* newParent);
+
+ private:
+  void Refresh(GameObject& object, bool deep = false);
+  void RefreshBehaviour(Behaviour& behaviour);
+  void StopRoutinesOf(GameObject& object);
+  void RefreshAll();
+  void RebuildOrderIfDirty();
+  void RunPendingStarts();
+  void FixedStep();
+  void FlushDestroyed();
+  void FreeObject(GameObject& object);
+  void CollectScene(GameObject& object, std::vector<GameObject*>& out) const;
+  template <class Hook>
+  void ForEachLive(Hook hook);
+
+  EngineSettings settings_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Behaviour*> order_;
+  bool orderDirty_ = true;
+  std::vector<Behaviour*> pendingStarts_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  RoutineScheduler routines_;
+  DelayedCalls delayedCalls_;
+  double fixedAccumulator_ = 0.0;
+  int batchDepth_ = 0;
+  bool refreshPending_ = false;
+  bool tearingDown_ = false;
+};
+
+}  // namespace platform

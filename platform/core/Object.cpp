@@ -1,0 +1,5 @@
+#include "platform/core/Object.h"
+
+namespace platform {
+Object::~Object() = default;
+}  // namespace platform

@@ -1,0 +1,124 @@
+#pragma once
+// The registry of behaviour classes: type names, scene-configured fields and by-name methods.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Transform;
+
+/// The argument of a by-name call: none, int, float, bool or string.
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
+enum class ArgKind { None, Int, Float, Bool, String };
+
+std::string_view ArgKindName(ArgKind kind);
+ArgKind ArgKindOf(const MethodArg& arg);
+
+enum class FieldKind {
+  Bool, Int, Float, Double, String, Enum,
+  Vector2, Vector3, Vector4, Color, Quaternion,
+  ObjectRef, TransformRef, ComponentRef, AssetRef,
+  List, Array, Record,
+};
+std::string_view FieldKindName(FieldKind kind);
+
+/// How a field's value is laid out, enough for a loader to write it from outside data.
+struct FieldType {
+  FieldKind kind = FieldKind::Int;
+  std::type_index type = typeid(void);  // enum, record, component or asset type
+  const FieldType* element = nullptr;   // of a List or Array
+  std::size_t arraySize = 0;
+  std::string assetKind;                // asset kind name, e.g. "AudioClip"
+
+  std::size_t (*listSize)(const void*) = nullptr;
+  void (*listResize)(void*, std::size_t) = nullptr;
+  void* (*elementAt)(void*, std::size_t) = nullptr;  // List and Array
+
+  void (*enumSet)(void*, long long) = nullptr;
+  long long (*enumGet)(const void*) = nullptr;
+
+  void (*setObject)(void*, GameObject*) = nullptr;
+  void (*setTransform)(void*, Transform*) = nullptr;
+  /// False when the component is not of the field's type.
+  bool (*setComponent)(void*, Component*) = nullptr;
+  /// The first component of the field's type on an object, or nullptr.
+  Component* (*findComponent)(GameObject&) = nullptr;
+  /// False when the asset is not of the field's kind.
+  bool (*setAsset)(void*, std::shared_ptr<void>, std::string_view kind) = nullptr;
+};
+
+struct FieldInfo {
+  std::string name;
+  const FieldType* type = nullptr;
+  /// Address of the field inside its owner (a Component* for behaviours, the record itself otherwise).
+  std::function<void*(void*)> address;
+};
+
+struct MethodInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  bool returnsRoutine = false;
+  /// Calls the method; a routine-returning method is started as a routine of the behaviour.
+  std::function<void(Behaviour&, const MethodArg&)> call;
+};
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, long long>> values;
+  std::optional<long long> ValueOf(std::string_view valueName) const;
+};
+
+struct RecordInfo {
+  std::string name;
+  std::vector<FieldInfo> fields;
+  const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::optional<std::type_index> base;
+  std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+
+  /// Looks through this class, then its registered bases.
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  const MethodInfo* FindMethod(std::string_view methodName) const;
+  /// Every field of the class and its bases, bases first.
+  std::vector<const FieldInfo*> AllFields() const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Instance();
+
+  const TypeInfo* Find(std::string_view typeName) const;
+  const TypeInfo* Find(std::type_index type) const;
+  const EnumInfo* FindEnum(std::type_index type) const;
+  const RecordInfo* FindRecord(std::type_index type) const;
+  std::vector<std::string> TypeNames() const;
+
+  TypeInfo& AddType(std::string name, std::type_index type);
+  EnumInfo& AddEnum(std::string name, std::type_index type);
+  RecordInfo& AddRecord(std::string name, std::type_index type);
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::map<std::type_index, TypeInfo*> byType_;
+  std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
+  std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+};
+
+}  // namespace platform

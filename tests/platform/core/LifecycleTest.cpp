@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/LogCapture.h"
+#include "platform/core/Time.h"
+#include "tests/platform/core/Recorder.h"
+
+using namespace platform;
+using testing_support::AddRecorder;
+using testing_support::Journal;
+using testing_support::Recorder;
+
+namespace {
+constexpr float kDt = 1.0f / 60.0f;
+
+// Journal lines whose hook is one of the given ones.
+Journal Only(const Journal& j, std::initializer_list<const char*> hooks) {
+  Journal out;
+  for (auto& line : j)
+    for (auto* h : hooks)
+      if (line.ends_with(std::string(":") + h)) out.push_back(line);
+  return out;
+}
+}  // namespace
+
+TEST(Lifecycle, AwakeRunsOnceAtFirstActivationEvenWhenDisabled) {
+  Journal j;  // outlives the engine, whose teardown still writes hooks into it
+  Engine engine;
+  GameObject& placedOff = engine.CreateObject("off", nullptr, false);
+  {
+    Engine::ActivationBatch batch(engine);
+    AddRecorder(placedOff, j, "a", /*enabled=*/false);
+  }
+  EXPECT_TRUE(j.empty()) << "nothing runs for an object placed off";
+  placedOff.SetActive(true);
+  EXPECT_EQ(j, (Journal{"a:Awake"})) << "Awake runs although the behaviour is disabled";
+  placedOff.SetActive(false);
+  placedOff.SetActive(true);
+  EXPECT_EQ(j, (Journal{"a:Awake"})) << "Awake runs once";
+}
+
+TEST(Lifecycle, OnEnableAndOnDisableOnEveryToggle) {
+  Journal j;  // outlives the engine, whose teardown still writes hooks into it
+  Engine engine;
+  GameObject& parent = engine.CreateObject("parent");
+  GameObject& child = engine.CreateObject("child", &parent);
+  Recorder& r = AddRecorder(child, j, "c");
+  j.clear();
+  struct Step { const char* what; Journal expect; };
+  auto run = [&](auto action, Journal expect, const char* what) {
+    j.clear();
+    action();
+    EXPECT_EQ(j, expect) << what;
+  };
+  run([&] { r.SetEnabled(false); }, {"c:OnDisable"}, "disable behaviour");
+  run([&] { r.SetEnabled(true); }, {"c:OnEnable"}, "enable behaviour");
+  run([&] { parent.SetActive(false); }, {"c:OnDisable"}, "switch parent off");
+  run([&] { child.SetActive(false); }, {}, "switch child off under an inactive parent");
+  run([&] { parent.SetActive(true); }, {}, "parent on, child still off");
+  run([&] { child.SetActive(true); }, {"c:OnEnable"}, "child on");
+  run([&] { r.SetEnabled(true); }, {}, "enabling an enabled behaviour is no change");
+  EXPECT_TRUE(r.isActiveAndEnabled());
+}
+
+TEST(Lifecycle, StartOnceBeforeFirstPhysicsStepAndUpdate) {
+  Journal j;  // outlives the engine, whose teardown still writes hooks into it
+  Engine engine;
+  GameObject& o = engine.CreateObject("o");
+  Recorder& r = AddRecorder(o, j, "r");
+  engine.Frame(0.05f);  // long enough for two physics steps
+  Journal hooks = Only(j, {"Start", "FixedUpdate", "Update"});
+  ASSERT_GE(hooks.size(), 3u);
+  EXPECT_EQ(hooks[0], "r:Start");
+  EXPECT_EQ(hooks[1], "r:FixedUpdate");
+  r.SetEnabled(false);
+  r.SetEnabled(true);
+  engine.Frame(kDt);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "r:Start"), 1);
+}
+
+TEST(Lifecycle, StartWaitsUntilTheBehaviourIsLive) {
+  Journal j;  // outlives the engine, whose teardown still writes hooks into it
+  Engine engine;
+  GameObject& o = engine.CreateObject("o");
+  Recorder& r = AddRecorder(o, j, "r", false);
+  engine.RunFrames(3, kDt);
+  EXPECT_TRUE(Only(j, {"Start"}).empty());
+  r.SetEnabled(true);
+  engine.Frame(kDt);
+  EXPECT_EQ(Only(j, {"Start"}), (Journal{"r:Start"}));
+}
+
+TEST(Lifecycle, FrameOrderIsTheDocumentedOneAndRepeats) {
+  auto runOnce = [] {
+    Journal j;
+    Engine engine;
+    GameObject& a = engine.CreateObject("a");
+    GameObject& b = engine.CreateObject("b");
+    GameObject& a1 = engine.CreateObject("a1", &a);
+    AddRecorder(b, j, "b");
+    AddRecorder(a1, j, "a1");
+    AddRecorder(a, j, "a");
+    j.clear();
+    engine.Frame(0.02f);
+    return Journal(j);  // a copy taken now, before the engine's teardown hooks
+  };
+  Journal first = runOnce();
+  // Hooks run in scene order: depth-first objects (a, a1, b), then component order.
+  Journal expected{"b:Start", "a1:Start", "a:Start",  // starts run in the order behaviours went live
+                   "a:FixedUpdate", "a1:FixedUpdate", "b:FixedUpdate",
+                   "a:Update", "a1:Update", "b:Update",
+                   "a:LateUpdate", "a1:LateUpdate", "b:LateUpdate"};
+  EXPECT_EQ(first, expected);
+  EXPECT_EQ(runOnce(), first);
+}
+
+TEST(Lifecycle, DestructionIsDeferredToTheEndOfTheFrame) {
+  Journal j;  // outlives the engine, whose teardown still writes hooks into it
+  Engine engine;
+  GameObject& victim = engine.CreateObject("victim");
+  AddRecorder(victim, j, "v");
+
+  class Killer : public Behaviour {
+   public:
+    GameObject* target = nullptr;
+    bool seenInactive = false;
+    void Update() override {
+      if (!target) return;
+      gameObject().engine().Destroy(*target);
+      seenInactive = !target->activeInHierarchy() && !gameObject().engine().Find("victim");
+      target = nullptr;
+    }
+  };
+  GameObject& k = engine.CreateObject("killer");
+  auto& killer = k.AddComponent<Killer>();
+  killer.target = &victim;
+  engine.Frame(kDt);
+  EXPECT_TRUE(killer.seenInactive) << "a destroyed object is inactive for queries at once";
+  EXPECT_EQ(engine.objectCount(), 1u) << "and freed at the end of the frame";
+  Journal tail(j.end() - 2, j.end());
+  EXPECT_EQ(tail, (Journal{"v:OnDisable", "v:OnDestroy"}));
+}
+
+TEST(Lifecycle, ObjectsPlacedInABatchActivateInSceneOrder) {
+  Journal j;  // outlives the engine, whose teardown still writes hooks into it
+  Engine engine;
+  {
+    Engine::ActivationBatch batch(engine);
+    GameObject& root = engine.CreateObject("root");
+    GameObject& child = engine.CreateObject("child", &root);
+    AddRecorder(child, j, "child");
+    AddRecorder(root, j, "root");
+    EXPECT_TRUE(j.empty());
+  }
+  EXPECT_EQ(j, (Journal{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable"}));
+}
+
+TEST(Lifecycle, HookExceptionsAreLoggedNotPropagated) {
+  Engine engine;
+  LogCapture log;
+  class Thrower : public Behaviour {
+   public:
+    void Update() override { throw std::runtime_error("boom"); }
+  };
+  engine.CreateObject("t").AddComponent<Thrower>();
+  EXPECT_NO_THROW(engine.RunFrames(2, kDt));
+  EXPECT_EQ(log.Count("Update of t threw: boom"), 2);
+}
+
+TEST(Lifecycle, ParentingRefusesCyclesAndKeepsWorldPose) {
+  Engine engine;
+  LogCapture log;
+  GameObject& a = engine.CreateObject("a");
+  GameObject& b = engine.CreateObject("b", &a);
+  EXPECT_FALSE(a.SetParent(&b));
+  EXPECT_TRUE(log.Contains("descendant"));
+  a.transform().SetPosition({1, 2, 3});
+  GameObject& c = engine.CreateObject("c");
+  c.transform().SetPosition({5, 0, 0});
+  c.SetParent(&b);
+  EXPECT_NEAR(c.transform().position().x, 5.0f, 1e-5f);
+  EXPECT_NEAR(c.transform().localPosition().x, 4.0f, 1e-5f);
+  c.SetParent(nullptr, /*worldPositionStays=*/false);
+  EXPECT_NEAR(c.transform().position().x, 4.0f, 1e-5f);
+}
+
+TEST(Lifecycle, FindByNameAndTagSkipsInactiveObjects) {
+  Engine engine;
+  GameObject& a = engine.CreateObject("Player");
+  a.SetTag("Player");
+  GameObject& hidden = engine.CreateObject("Hidden", nullptr, false);
+  hidden.SetTag("Player");
+  EXPECT_EQ(engine.Find("Player"), &a);
+  EXPECT_EQ(engine.Find("Hidden"), nullptr);
+  EXPECT_EQ(engine.FindGameObjectsWithTag("Player").size(), 1u);
+  EXPECT_EQ(a.transform().Find("x"), nullptr);
+  GameObject& child = engine.CreateObject("Arm", &hidden);
+  EXPECT_EQ(hidden.transform().Find("Arm"), &child.transform()) << "child lookup includes inactive";
+}
+
+TEST(Lifecycle, TimeScaleZeroHoldsPhysicsSteps) {
+  Journal j;  // outlives the engine, whose teardown still writes hooks into it
+  Engine engine;
+  AddRecorder(engine.CreateObject("o"), j, "o");
+  Time::SetTimeScale(0.0f);
+  engine.RunFrames(10, kDt);
+  EXPECT_TRUE(Only(j, {"FixedUpdate"}).empty());
+  EXPECT_EQ(Time::time(), 0.0f);
+  EXPECT_GT(Time::unscaledTime(), 0.1f);
+  Time::SetTimeScale(1.0f);
+  engine.RunFrames(60, kDt);
+  EXPECT_EQ(Only(j, {"FixedUpdate"}).size(), 50u) << "one second of scaled time is 50 steps";
+}
+
+TEST(Lifecycle, FrameTimeIsCappedAtAThirdOfASecond) {
+  Engine engine;
+  engine.Frame(2.0f);
+  EXPECT_NEAR(Time::deltaTime(), 1.0f / 3.0f, 1e-6f);
+  Time::SetTimeScale(0.5f);
+  engine.Frame(0.1f);
+  EXPECT_NEAR(Time::deltaTime(), 0.05f, 1e-6f);
+  EXPECT_NEAR(Time::unscaledDeltaTime(), 0.1f, 1e-6f);
+}
