@@ -38,6 +38,10 @@ template <class U> struct IsShared<std::shared_ptr<U>> : std::true_type { using 
 template <class T>
 concept Asset = requires { { T::AssetKind } -> std::convertible_to<const char*>; };
 
+template <class P> struct Pointee;
+template <class U> struct Pointee<U*> { using Type = U; };
+template <class U> struct Pointee<Ref<U>> { using Type = U; };
+
 template <class T> constexpr bool IsComponentPointer() {
   if constexpr (std::is_pointer_v<T>) return std::is_base_of_v<Component, std::remove_pointer_t<T>>;
   else if constexpr (IsRef<T>::value) return std::is_base_of_v<Component, typename IsRef<T>::Target>;

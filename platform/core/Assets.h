@@ -1,0 +1,45 @@
+#pragma once
+// Assets (animator controllers, audio clips, sprites, materials...) loaded by kind and path, once.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Assets {
+ public:
+  /// Reads the file at path (already resolved) into an asset; on failure returns nullptr and
+  /// writes a one-line reason into error.
+  using Loader = std::function<std::shared_ptr<void>(const std::string& path, std::string& error)>;
+
+  /// The folder asset paths are relative to (the content folder).
+  static void SetRoot(std::string root);
+  static const std::string& Root();
+  static std::string Resolve(std::string_view relativePath);
+
+  /// One loader per kind, e.g. "AnimatorController", "AudioClip"; registered at start-up.
+  static void RegisterLoader(std::string kind, Loader loader);
+  static bool HasLoader(std::string_view kind);
+
+  /// The asset at a path relative to the root, loaded at most once; nullptr with a reason in
+  /// error when the kind is unknown or the file cannot be read.
+  static std::shared_ptr<void> Load(std::string_view kind, std::string_view relativePath, std::string& error);
+  template <class T>
+  static std::shared_ptr<T> Load(std::string_view relativePath, std::string& error) {
+    return std::static_pointer_cast<T>(Load(T::AssetKind, relativePath, error));
+  }
+  /// Forgets every loaded asset (objects that hold one keep it).
+  static void ClearCache();
+
+ private:
+  struct State {
+    std::string root = "content";
+    std::map<std::string, Loader, std::less<>> loaders;
+    std::map<std::string, std::shared_ptr<void>, std::less<>> cache;  // "kind:path"
+  };
+  static State& state();
+};
+
+}  // namespace platform
