@@ -31,6 +31,8 @@ class Behaviour : public Component {
   virtual void FixedUpdate() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
+  /// After each evaluation of an animator on this object that applies root motion.
+  virtual void OnAnimatorMove() {}
   virtual void OnDestroy() {}
 
   /// Runs the routine at once up to its first wait. Logs an error and does nothing when the
