@@ -1,0 +1,92 @@
+#include "platform/system/Trace.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+namespace {
+
+struct TraceState {
+  std::mutex mutex;
+  std::FILE* file = nullptr;
+  int listener = 0;
+};
+
+TraceState& State() {
+  static TraceState state;
+  return state;
+}
+
+std::string_view LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+    default: return "info";
+  }
+}
+
+template <class Fields>
+void Write(std::string_view event, const Fields& fields) {
+  TraceState& s = State();
+  std::string line = "{\"frame\":" + std::to_string(Time::frameCount()) +
+                     ",\"time\":" + TraceValue(Time::timeAsDouble()).ToJson() + ",\"event\":" + JsonQuote(event);
+  for (const TraceField& f : fields) line += "," + JsonQuote(f.key) + ":" + f.value.ToJson();
+  line += "}\n";
+  std::lock_guard lock(s.mutex);
+  if (!s.file) return;
+  std::fwrite(line.data(), 1, line.size(), s.file);
+  // Flushed per line so that a run that dies still leaves its trace up to that point.
+  std::fflush(s.file);
+}
+
+}  // namespace
+
+bool Trace::Open(const std::string& path) {
+  Close();
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    Log::Error("Trace: cannot write " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  {
+    std::lock_guard lock(State().mutex);
+    State().file = f;
+  }
+  State().listener = Log::AddListener([](LogLevel level, std::string_view text) {
+    Write("log", std::initializer_list<TraceField>{{"level", LevelName(level)}, {"text", text}});
+  });
+  return true;
+}
+
+void Trace::Close() {
+  TraceState& s = State();
+  if (s.listener) {
+    Log::RemoveListener(s.listener);
+    s.listener = 0;
+  }
+  std::lock_guard lock(s.mutex);
+  if (s.file) {
+    std::fclose(s.file);
+    s.file = nullptr;
+  }
+}
+
+bool Trace::IsOpen() {
+  std::lock_guard lock(State().mutex);
+  return State().file != nullptr;
+}
+
+void Trace::Emit(std::string_view event, std::initializer_list<TraceField> fields) {
+  if (IsOpen()) Write(event, fields);
+}
+
+void Trace::Emit(std::string_view event, const std::vector<TraceField>& fields) {
+  if (IsOpen()) Write(event, fields);
+}
+
+}  // namespace platform
