@@ -1,0 +1,45 @@
+#pragma once
+// An image asset: RGBA pixels and their size, decoded from PNG (or JPEG) or made in code.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Sprite {
+ public:
+  static constexpr const char* AssetKind = "Sprite";
+  /// Decoded images larger than this on either side are refused.
+  static constexpr int MaxSide = 8192;
+
+  /// rgba holds width * height * 4 bytes, rows from the top, 8 bits per channel, straight alpha.
+  Sprite(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
+
+  /// From pixels made in code; nullptr with a reason when the sizes do not match.
+  static std::shared_ptr<Sprite> FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                            std::string& error, std::string name = {});
+  /// Decodes an encoded image in memory (a downloaded icon); nullptr with a reason on failure.
+  static std::shared_ptr<Sprite> Decode(std::span<const std::uint8_t> bytes, std::string& error,
+                                        std::string name = {});
+  /// Reads and decodes an image file; nullptr with "PATH: reason" on failure.
+  static std::shared_ptr<Sprite> LoadFile(const std::string& path, std::string& error);
+  /// Registers the "Sprite" asset loader (idempotent; the UISystem does it).
+  static void RegisterAssetLoader();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  const std::string& name() const { return name_; }
+  /// RGBA of one pixel, (0, 0) top-left.
+  std::uint32_t PixelAt(int x, int y) const;
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> pixels_;
+  std::string name_;
+};
+
+}  // namespace platform
