@@ -1,0 +1,17 @@
+#pragma once
+// Advances every live animator in scene order: with the frame, or inside each physics step.
+#include "platform/core/EngineSystem.h"
+
+namespace platform {
+
+class AnimatorSystem : public EngineSystem {
+ public:
+  /// Also makes sure the "AnimatorController" asset loader is registered.
+  AnimatorSystem();
+  /// Animators in AnimatePhysics mode, by the physics step.
+  void BeforePhysicsStep(float fixedDeltaTime) override;
+  /// Normal animators by the scaled frame time, UnscaledTime ones by the unscaled frame time.
+  void AdvanceFrame(float deltaTime) override;
+};
+
+}  // namespace platform
