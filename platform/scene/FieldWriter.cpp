@@ -1,0 +1,248 @@
+#include "platform/scene/FieldWriter.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/MethodBinding.h"
+
+namespace platform {
+namespace {
+
+using nlohmann::json;
+
+SpecLocation At(const SpecLocation& where, std::string_view key) {
+  return SpecLocation{where.doc, PointerChild(where.pointer, key), where.via};
+}
+SpecLocation At(const SpecLocation& where, std::size_t index) {
+  return SpecLocation{where.doc, PointerChild(where.pointer, index), where.via};
+}
+
+[[noreturn]] void WrongType(const SpecLocation& where, std::string_view expected, const json& value) {
+  throw SceneError(where, "wrong type: expected " + std::string(expected) + ", found " + std::string(JsonKindName(value)));
+}
+
+double Number(const json& v, const SpecLocation& where) {
+  if (!v.is_number()) WrongType(where, "a number", v);
+  double d = v.get<double>();
+  if (!std::isfinite(d)) throw SceneError(where, "the number is not finite");
+  return d;
+}
+
+float Float(const json& v, const SpecLocation& where) {
+  double d = Number(v, where);
+  if (std::fabs(d) > std::numeric_limits<float>::max()) throw SceneError(where, "the number is out of range for a float");
+  return static_cast<float>(d);
+}
+
+int Int(const json& v, const SpecLocation& where) {
+  if (!v.is_number_integer()) WrongType(where, "an integer", v);
+  // Checked before narrowing: an out-of-range conversion is undefined.
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+      throw SceneError(where, "the integer is out of range");
+    return static_cast<int>(v.get<std::uint64_t>());
+  }
+  auto i = v.get<std::int64_t>();
+  if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+    throw SceneError(where, "the integer is out of range");
+  return static_cast<int>(i);
+}
+
+template <int N>
+glm::vec<N, float> VecN(const json& v, const SpecLocation& where) {
+  if (!v.is_array() || v.size() != N) WrongType(where, "an array of " + std::to_string(N) + " numbers", v);
+  glm::vec<N, float> out(0.0f);
+  for (int i = 0; i < N; ++i) out[i] = Float(v[static_cast<std::size_t>(i)], At(where, static_cast<std::size_t>(i)));
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+Color ColorOf(const json& v, const SpecLocation& where) {
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      float c[4] = {1, 1, 1, 1};
+      bool ok = true;
+      for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+        int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
+        if (hi < 0 || lo < 0) ok = false;
+        else c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+      }
+      if (ok) return Color{c[0], c[1], c[2], c[3]};
+    }
+    throw SceneError(where, "wrong colour: expected \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+  }
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+    WrongType(where, "a colour ([r, g, b], [r, g, b, a] or \"#rrggbb\")", v);
+  Color c;
+  c.r = Float(v[0], At(where, 0u));
+  c.g = Float(v[1], At(where, 1u));
+  c.b = Float(v[2], At(where, 2u));
+  if (v.size() == 4) c.a = Float(v[3], At(where, 3u));
+  return c;
+}
+
+const std::string& RefText(const json& v, const SpecLocation& where) {
+  if (!v.is_string() || v.get_ref<const std::string&>().empty()) WrongType(where, "an object id or null", v);
+  return v.get_ref<const std::string&>();
+}
+
+std::string TypeName(std::type_index type) {
+  if (const TypeInfo* t = TypeRegistry::Instance().Find(type)) return t->name;
+  if (const RecordInfo* r = TypeRegistry::Instance().FindRecord(type)) return r->name;
+  if (const EnumInfo* e = TypeRegistry::Instance().FindEnum(type)) return e->name;
+  return type.name();
+}
+
+}  // namespace
+
+void FieldWriter::Write(const FieldType& type, void* address, const json& value, const SpecLocation& where,
+                        const std::string& scope) {
+  switch (type.kind) {
+    case FieldKind::Bool:
+      if (!value.is_boolean()) WrongType(where, "true or false", value);
+      *static_cast<bool*>(address) = value.get<bool>();
+      return;
+    case FieldKind::Int: *static_cast<int*>(address) = Int(value, where); return;
+    case FieldKind::Float: *static_cast<float*>(address) = Float(value, where); return;
+    case FieldKind::Double: *static_cast<double*>(address) = Number(value, where); return;
+    case FieldKind::String:
+      if (!value.is_string()) WrongType(where, "a string", value);
+      *static_cast<std::string*>(address) = value.get<std::string>();
+      return;
+    case FieldKind::Enum: {
+      const EnumInfo* info = TypeRegistry::Instance().FindEnum(type.type);
+      if (!info) throw SceneError(where, "the enumeration " + std::string(type.type.name()) + " is not registered");
+      if (!value.is_string()) WrongType(where, "a value name of " + info->name, value);
+      const auto& name = value.get_ref<const std::string&>();
+      auto v = info->ValueOf(name);
+      if (!v) {
+        std::string names;
+        for (auto& [n, x] : info->values) names += (names.empty() ? "" : ", ") + n;
+        throw SceneError(where, "'" + name + "' is not a value of " + info->name + " (" + names + ")");
+      }
+      type.enumSet(address, *v);
+      return;
+    }
+    case FieldKind::Vector2: *static_cast<Vector2*>(address) = VecN<2>(value, where); return;
+    case FieldKind::Vector3: *static_cast<Vector3*>(address) = VecN<3>(value, where); return;
+    case FieldKind::Vector4: *static_cast<Vector4*>(address) = VecN<4>(value, where); return;
+    case FieldKind::Color: *static_cast<Color*>(address) = ColorOf(value, where); return;
+    case FieldKind::Quaternion: {
+      if (value.is_array() && value.size() == 4) {
+        Vector4 q = VecN<4>(value, where);
+        *static_cast<Quaternion*>(address) = Quaternion(q.w, q.x, q.y, q.z);
+      } else if (value.is_array() && value.size() == 3) {
+        *static_cast<Quaternion*>(address) = Quat::Euler(VecN<3>(value, where));
+      } else {
+        WrongType(where, "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]", value);
+      }
+      return;
+    }
+    case FieldKind::ObjectRef:
+      type.setObject(address, value.is_null() ? nullptr : resolver_.ObjectRef(RefText(value, where), scope, where));
+      return;
+    case FieldKind::TransformRef: {
+      GameObject* o = value.is_null() ? nullptr : resolver_.ObjectRef(RefText(value, where), scope, where);
+      type.setTransform(address, o ? &o->transform() : nullptr);
+      return;
+    }
+    case FieldKind::ComponentRef:
+      if (value.is_null()) type.setComponent(address, nullptr);
+      else resolver_.ComponentRef(address, type, RefText(value, where), scope, where);
+      return;
+    case FieldKind::AssetRef: {
+      if (value.is_null()) {
+        type.setAsset(address, nullptr, type.assetKind);
+        return;
+      }
+      if (!value.is_string()) WrongType(where, "an asset path or null", value);
+      std::string error;
+      auto asset = Assets::Load(type.assetKind, value.get_ref<const std::string&>(), error);
+      if (!asset) throw SceneError(where, "cannot load the " + type.assetKind + " asset '" + value.get<std::string>() + "': " + error);
+      if (!type.setAsset(address, asset, type.assetKind))
+        throw SceneError(where, "the asset is not a " + type.assetKind);
+      return;
+    }
+    case FieldKind::List: {
+      if (!value.is_array()) WrongType(where, "an array", value);
+      type.listResize(address, value.size());
+      for (std::size_t i = 0; i < value.size(); ++i)
+        Write(*type.element, type.elementAt(address, i), value[i], At(where, i), scope);
+      return;
+    }
+    case FieldKind::Array: {
+      if (!value.is_array() || value.size() != type.arraySize)
+        WrongType(where, "an array of exactly " + std::to_string(type.arraySize) + " elements", value);
+      for (std::size_t i = 0; i < value.size(); ++i)
+        Write(*type.element, type.elementAt(address, i), value[i], At(where, i), scope);
+      return;
+    }
+    case FieldKind::Record: {
+      if (type.type == std::type_index(typeid(MethodBinding))) {
+        WriteBinding(address, value, where, scope);
+        return;
+      }
+      const RecordInfo* info = TypeRegistry::Instance().FindRecord(type.type);
+      if (!info) throw SceneError(where, "the record type " + TypeName(type.type) + " is not registered");
+      WriteRecord(*info, address, value, where, scope);
+      return;
+    }
+  }
+  throw SceneError(where, "this field cannot be set from a file");
+}
+
+void FieldWriter::WriteRecord(const RecordInfo& record, void* address, const json& value, const SpecLocation& where,
+                              const std::string& scope, bool ignoreUnknownKeys) {
+  if (!value.is_object()) WrongType(where, "an object with the fields of " + record.name, value);
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    const FieldInfo* f = record.FindField(it.key());
+    SpecLocation at = At(where, it.key());
+    if (!f) {
+      if (ignoreUnknownKeys) continue;
+      throw SceneError(at, "unknown field '" + it.key() + "' of " + record.name);
+    }
+    Write(*f->type, f->address(address), it.value(), at, scope);
+  }
+}
+
+void FieldWriter::WriteBinding(void* address, const json& value, const SpecLocation& where, const std::string& scope) {
+  if (!value.is_object()) WrongType(where, "a method binding {\"target\", \"method\", \"argument\"}", value);
+  MethodBinding binding;
+  for (auto it = value.begin(); it != value.end(); ++it)
+    if (it.key() != "target" && it.key() != "method" && it.key() != "argument")
+      throw SceneError(At(where, it.key()), "unknown key '" + it.key() + "' of a method binding");
+  if (!value.contains("target") || !value.contains("method"))
+    throw SceneError(where, "a method binding needs \"target\" and \"method\"");
+  const json& method = value["method"];
+  if (!method.is_string()) WrongType(At(where, "method"), "a method name", method);
+  binding.method = method.get<std::string>();
+  if (value.contains("argument")) {
+    const json& a = value["argument"];
+    SpecLocation at = At(where, "argument");
+    if (a.is_boolean()) binding.argument = a.get<bool>();
+    else if (a.is_number_integer()) binding.argument = Int(a, at);
+    else if (a.is_number()) binding.argument = Float(a, at);
+    else if (a.is_string()) binding.argument = a.get<std::string>();
+    else if (!a.is_null()) WrongType(at, "an int, number, boolean, string or null", a);
+  }
+  const json& target = value["target"];
+  if (target.is_null()) {
+    *static_cast<MethodBinding*>(address) = std::move(binding);
+    return;
+  }
+  const std::string& ref = RefText(target, At(where, "target"));
+  resolver_.MethodRef(ref, scope, binding.method, binding.argument, At(where, "method"));
+  binding.target = resolver_.ObjectRef(ref, scope, At(where, "target"));
+  *static_cast<MethodBinding*>(address) = std::move(binding);
+}
+
+}  // namespace platform

@@ -1,0 +1,486 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/scene/FieldWriter.h"
+#include "platform/scene/ScenePlanData.h"
+
+namespace platform {
+namespace {
+
+using nlohmann::json;
+
+SpecLocation At(const SpecLocation& where, std::string_view key) {
+  return SpecLocation{where.doc, PointerChild(where.pointer, key), where.via};
+}
+SpecLocation At(const SpecLocation& where, std::size_t index) {
+  return SpecLocation{where.doc, PointerChild(where.pointer, index), where.via};
+}
+
+[[noreturn]] void WrongType(const SpecLocation& where, std::string_view expected, const json& value) {
+  throw SceneError(where, "wrong type: expected " + std::string(expected) + ", found " + std::string(JsonKindName(value)));
+}
+
+void OnlyKeys(const json& object, const SpecLocation& where, std::initializer_list<std::string_view> allowed,
+              std::string_view what) {
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
+    std::string list;
+    for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+    throw SceneError(At(where, it.key()), "unknown key '" + it.key() + "' (" + std::string(what) + " takes " + list + ")");
+  }
+}
+
+// Plain values (names, layers, vectors) need no references.
+class NoReferences final : public FieldResolver {
+ public:
+  GameObject* ObjectRef(const std::string&, const std::string&, const SpecLocation& where) override { Refuse(where); }
+  void ComponentRef(void*, const FieldType&, const std::string&, const std::string&, const SpecLocation& where) override {
+    Refuse(where);
+  }
+  void MethodRef(const std::string&, const std::string&, const std::string&, const MethodArg&,
+              const SpecLocation& where) override {
+    Refuse(where);
+  }
+
+ private:
+  [[noreturn]] static void Refuse(const SpecLocation& where) {
+    throw SceneError(where, "references to scene objects are not allowed here");
+  }
+};
+
+template <class T>
+T Plain(const json& value, const SpecLocation& where) {
+  NoReferences none;
+  FieldWriter writer(none);
+  T out{};
+  writer.Write(TypeOf<T>(), &out, value, where, "");
+  return out;
+}
+
+struct TemplateCache {
+  std::string root;
+  std::map<std::string, std::shared_ptr<const JsonDocument>, std::less<>> docs;
+};
+TemplateCache& Cache() {
+  static TemplateCache cache;
+  return cache;
+}
+
+std::shared_ptr<const JsonDocument> LoadTemplateDoc(std::string_view name, std::string& error) {
+  TemplateCache& cache = Cache();
+  if (cache.root != Assets::Root()) {
+    cache.docs.clear();
+    cache.root = Assets::Root();
+  }
+  if (auto it = cache.docs.find(name); it != cache.docs.end()) return it->second;
+  auto doc = JsonDocument::Load(SceneLoader::TemplatePath(name), error);
+  if (doc) cache.docs.emplace(std::string(name), doc);
+  return doc;
+}
+
+// Turns content files into object specs; template instances are expanded in place.
+class PlanReader {
+ public:
+  struct Context {
+    std::shared_ptr<const JsonDocument> doc;
+    std::string scope;
+    std::string via;
+    std::vector<std::string> templates;  // being expanded, outermost first
+  };
+
+  explicit PlanReader(ScenePlan::Data& data) : data_(data) {}
+
+  void ReadScene(const std::shared_ptr<const JsonDocument>& doc) {
+    Context ctx{doc, "", "", {}};
+    Use(doc);
+    SpecLocation at{doc, "", ""};
+    const json& root = doc->root();
+    if (!root.is_object()) WrongType(at, "an object with \"objects\"", root);
+    OnlyKeys(root, at, {"name", "objects"}, "a scene");
+    ReadObjectList(root, at, ctx);
+  }
+
+  // Reads a template body; returns the index of its one root object.
+  int ReadTemplate(const Context& ctx) {
+    Use(ctx.doc);
+    SpecLocation at{ctx.doc, "", ctx.via};
+    const json& root = ctx.doc->root();
+    if (!root.is_object()) WrongType(at, "an object with \"objects\"", root);
+    OnlyKeys(root, at, {"name", "objects"}, "a template");
+    std::vector<int> roots = ReadObjectList(root, at, ctx);
+    if (roots.size() != 1)
+      throw SceneError(At(at, "objects"), "a template has exactly one root object (one without a parent); found " +
+                                              std::to_string(roots.size()));
+    return roots.front();
+  }
+
+  int ReadRuntimeTemplate(std::string_view name) {
+    std::string error;
+    auto doc = LoadTemplateDoc(name, error);
+    if (!doc) throw std::runtime_error("no template '" + std::string(name) + "' (" + error + ")");
+    return ReadTemplate(Context{doc, "", "", {std::string(name)}});
+  }
+
+ private:
+  void Use(const std::shared_ptr<const JsonDocument>& doc) {
+    if (std::find(data_.docs.begin(), data_.docs.end(), doc) == data_.docs.end()) data_.docs.push_back(doc);
+  }
+
+  // Returns the entries placed without a parent.
+  std::vector<int> ReadObjectList(const json& root, const SpecLocation& at, const Context& ctx) {
+    if (!root.contains("objects")) throw SceneError(at, "missing \"objects\"");
+    const json& objects = root["objects"];
+    SpecLocation listAt = At(at, "objects");
+    if (!objects.is_array()) WrongType(listAt, "an array of objects", objects);
+    std::vector<int> roots;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      int index = ReadEntry(objects[i], At(listAt, i), ctx, -1);
+      if (!Spec(index).parentRef) roots.push_back(index);
+    }
+    return roots;
+  }
+
+  ObjectSpec& Spec(int index) { return data_.objects[static_cast<std::size_t>(index)]; }
+
+  std::string EntryId(const json& entry, const SpecLocation& at, const Context& ctx) {
+    if (!entry.contains("id")) return ctx.scope + "#" + std::to_string(data_.objects.size());
+    const json& id = entry["id"];
+    SpecLocation idAt = At(at, "id");
+    if (!id.is_string()) WrongType(idAt, "a string id", id);
+    const std::string& text = id.get_ref<const std::string&>();
+    if (text.empty() || text.find('/') != std::string::npos || text.front() == '#')
+      throw SceneError(idAt, "an id is a non-empty string without '/' that does not start with '#'");
+    return ctx.scope + text;
+  }
+
+  void ReadCommon(ObjectSpec& s, const json& entry, const SpecLocation& at) {
+    if (entry.contains("name")) {
+      if (!entry["name"].is_string()) WrongType(At(at, "name"), "a string", entry["name"]);
+      s.name = entry["name"].get<std::string>();
+    }
+    if (entry.contains("tag")) {
+      if (!entry["tag"].is_string() || entry["tag"].get_ref<const std::string&>().empty())
+        WrongType(At(at, "tag"), "a non-empty string", entry["tag"]);
+      s.tag = entry["tag"].get<std::string>();
+    }
+    if (entry.contains("layer")) {
+      int layer = Plain<int>(entry["layer"], At(at, "layer"));
+      if (layer < 0 || layer > 31) throw SceneError(At(at, "layer"), "a layer is 0..31, not " + std::to_string(layer));
+      s.layer = layer;
+    }
+    if (entry.contains("active")) s.active = Plain<bool>(entry["active"], At(at, "active"));
+    if (entry.contains("transform")) {
+      const json& t = entry["transform"];
+      SpecLocation tAt = At(at, "transform");
+      if (!t.is_object()) WrongType(tAt, "an object with position, rotation and scale", t);
+      OnlyKeys(t, tAt, {"position", "rotation", "scale"}, "a transform");
+      if (t.contains("position")) s.position = Plain<Vector3>(t["position"], At(tAt, "position"));
+      if (t.contains("rotation")) s.euler = Plain<Vector3>(t["rotation"], At(tAt, "rotation"));
+      if (t.contains("scale")) s.scale = Plain<Vector3>(t["scale"], At(tAt, "scale"));
+    }
+  }
+
+  void ReadParent(ObjectSpec& s, const json& entry, const SpecLocation& at, const Context& ctx, int nestedParent) {
+    if (!entry.contains("parent") || entry["parent"].is_null()) return;
+    SpecLocation pAt = At(at, "parent");
+    if (nestedParent >= 0) throw SceneError(pAt, "an object listed under \"children\" cannot also name a parent");
+    const json& p = entry["parent"];
+    if (!p.is_string() || p.get_ref<const std::string&>().empty()) WrongType(pAt, "an object id", p);
+    s.parentRef = std::make_unique<ParentRef>(ParentRef{ctx.scope + p.get<std::string>(), pAt});
+  }
+
+  void ReadComponents(int index, const json& list, const SpecLocation& at, const Context& ctx) {
+    if (!list.is_array()) WrongType(at, "an array of components", list);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const json& c = list[i];
+      SpecLocation cAt = At(at, i);
+      if (!c.is_object()) WrongType(cAt, "a component {\"type\", \"fields\"}", c);
+      OnlyKeys(c, cAt, {"type", "enabled", "fields"}, "a component");
+      if (!c.contains("type") || !c["type"].is_string()) throw SceneError(cAt, "a component needs a \"type\" name");
+      const std::string& typeName = c["type"].get_ref<const std::string&>();
+      const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+      if (!type) throw SceneError(At(cAt, "type"), "unknown component type '" + typeName + "'");
+      if (!type->create) throw SceneError(At(cAt, "type"), "the component type '" + typeName + "' is abstract");
+      ComponentSpec spec;
+      spec.type = type;
+      spec.where = cAt;
+      if (c.contains("enabled")) spec.enabled = Plain<bool>(c["enabled"], At(cAt, "enabled"));
+      if (c.contains("fields")) ReadFields(spec, c["fields"], At(cAt, "fields"), ctx);
+      Spec(index).components.push_back(std::move(spec));
+    }
+  }
+
+  void ReadFields(ComponentSpec& spec, const json& fields, const SpecLocation& at, const Context& ctx) {
+    if (!fields.is_object()) WrongType(at, "an object of field values by name", fields);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      SpecLocation fAt = At(at, it.key());
+      const FieldInfo* f = spec.type->FindField(it.key());
+      if (!f) throw SceneError(fAt, "unknown field '" + it.key() + "' of " + spec.type->name);
+      spec.fields.push_back(FieldAssign{f, &it.value(), fAt, ctx.scope});
+    }
+  }
+
+  // Field overrides of an instance: {"Door": {"openAngle": 45}} for the object's first Door.
+  void ReadFieldOverrides(int index, const json& byType, const SpecLocation& at, const Context& ctx) {
+    if (!byType.is_object()) WrongType(at, "an object of {\"ComponentType\": {fields}}", byType);
+    for (auto it = byType.begin(); it != byType.end(); ++it) {
+      auto& components = Spec(index).components;
+      auto c = std::find_if(components.begin(), components.end(),
+                            [&](const ComponentSpec& cs) { return cs.type->name == it.key(); });
+      if (c == components.end())
+        throw SceneError(At(at, it.key()), "object '" + Spec(index).id + "' has no component " + it.key() + " to override");
+      ReadFields(*c, it.value(), At(at, it.key()), ctx);
+    }
+  }
+
+  void ReadChildren(int index, const json& entry, const SpecLocation& at, const Context& ctx) {
+    if (!entry.contains("children")) return;
+    const json& children = entry["children"];
+    SpecLocation chAt = At(at, "children");
+    if (!children.is_array()) WrongType(chAt, "an array of objects", children);
+    for (std::size_t i = 0; i < children.size(); ++i) ReadEntry(children[i], At(chAt, i), ctx, index);
+  }
+
+  int ReadEntry(const json& entry, const SpecLocation& at, const Context& ctx, int nestedParent) {
+    if (!entry.is_object()) WrongType(at, "an object", entry);
+    if (entry.contains("template")) return ReadInstance(entry, at, ctx, nestedParent);
+    OnlyKeys(entry, at, {"id", "name", "tag", "layer", "active", "transform", "parent", "components", "children"},
+             "an object");
+    const int index = static_cast<int>(data_.objects.size());
+    data_.objects.emplace_back();
+    ObjectSpec& s = data_.objects.back();
+    s.id = EntryId(entry, at, ctx);
+    s.where = at;
+    s.parent = nestedParent;
+    s.name = entry.contains("id") ? entry["id"].get<std::string>() : "GameObject";
+    ReadCommon(Spec(index), entry, at);
+    ReadParent(Spec(index), entry, at, ctx, nestedParent);
+    if (entry.contains("components")) ReadComponents(index, entry["components"], At(at, "components"), ctx);
+    ReadChildren(index, entry, at, ctx);
+    return index;
+  }
+
+  int ReadInstance(const json& entry, const SpecLocation& at, const Context& ctx, int nestedParent) {
+    OnlyKeys(entry, at,
+             {"template", "id", "name", "tag", "layer", "active", "transform", "parent", "fields", "overrides",
+              "components", "children"},
+             "a template instance");
+    SpecLocation tAt = At(at, "template");
+    const json& nameValue = entry["template"];
+    if (!nameValue.is_string() || nameValue.get_ref<const std::string&>().empty())
+      WrongType(tAt, "a template name", nameValue);
+    const std::string& name = nameValue.get_ref<const std::string&>();
+    if (std::find(ctx.templates.begin(), ctx.templates.end(), name) != ctx.templates.end()) {
+      std::string chain;
+      for (auto& t : ctx.templates) chain += t + " -> ";
+      throw SceneError(tAt, "template cycle: " + chain + name);
+    }
+    std::string error;
+    auto doc = LoadTemplateDoc(name, error);
+    if (!doc) throw SceneError(tAt, "no template '" + name + "' (" + error + ")");
+
+    const std::string instanceId = EntryId(entry, at, ctx);
+    const std::size_t first = data_.objects.size();
+    Context inner{doc, instanceId + "/", " (template " + name + " placed at " + at.doc->path() + " at " + at.pointer + ")" + ctx.via,
+                  ctx.templates};
+    inner.templates.push_back(name);
+    const int root = ReadTemplate(inner);
+
+    ObjectSpec& r = Spec(root);
+    ReadCommon(r, entry, at);
+    r.parent = nestedParent;
+    ReadParent(r, entry, at, ctx, nestedParent);
+    if (entry.contains("id")) data_.aliases.push_back(IdAlias{instanceId, root, at});
+    if (entry.contains("fields")) ReadFieldOverrides(root, entry["fields"], At(at, "fields"), ctx);
+    if (entry.contains("overrides")) {
+      const json& overrides = entry["overrides"];
+      SpecLocation oAt = At(at, "overrides");
+      if (!overrides.is_object()) WrongType(oAt, "an object of overrides by the template's object ids", overrides);
+      const std::size_t last = data_.objects.size();
+      for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        SpecLocation one = At(oAt, it.key());
+        std::string target = inner.scope + it.key();
+        int found = -1;
+        for (std::size_t i = first; i < last; ++i)
+          if (data_.objects[i].id == target) found = static_cast<int>(i);
+        if (found < 0) throw SceneError(one, "template " + name + " has no object with id '" + it.key() + "'");
+        const json& o = it.value();
+        if (!o.is_object()) WrongType(one, "an object of overrides", o);
+        OnlyKeys(o, one, {"name", "tag", "layer", "active", "transform", "fields"}, "an override");
+        ReadCommon(Spec(found), o, one);
+        if (o.contains("fields")) ReadFieldOverrides(found, o["fields"], At(one, "fields"), ctx);
+      }
+    }
+    if (entry.contains("components")) ReadComponents(root, entry["components"], At(at, "components"), ctx);
+    ReadChildren(root, entry, at, ctx);
+    return root;
+  }
+
+  ScenePlan::Data& data_;
+};
+
+// While checking, components exist only as loose probes, so that field writes and component
+// lookups run exactly as they will when the scene is built, without touching the engine.
+class CheckResolver final : public FieldResolver {
+ public:
+  CheckResolver(const ScenePlan::Data& data, const std::vector<std::vector<std::unique_ptr<Component>>>& probes)
+      : data_(data), probes_(probes) {}
+
+  GameObject* ObjectRef(const std::string& ref, const std::string& scope, const SpecLocation& where) override {
+    Find(ref, scope, where);
+    return nullptr;
+  }
+  void ComponentRef(void* address, const FieldType& type, const std::string& ref, const std::string& scope,
+                 const SpecLocation& where) override {
+    int target = Find(ref, scope, where);
+    for (auto& probe : probes_[static_cast<std::size_t>(target)])
+      if (type.setComponent(address, probe.get())) return;
+    const TypeInfo* wanted = TypeRegistry::Instance().Find(type.type);
+    throw SceneError(where, "object '" + scope + ref + "' has no component of type " +
+                                (wanted ? wanted->name : std::string(type.type.name())));
+  }
+  void MethodRef(const std::string& ref, const std::string& scope, const std::string& method, const MethodArg& argument,
+              const SpecLocation& where) override {
+    int target = Find(ref, scope, where);
+    ArgKind given = ArgKindOf(argument);
+    for (auto& probe : probes_[static_cast<std::size_t>(target)]) {
+      const TypeInfo* t = TypeRegistry::Instance().Find(std::type_index(typeid(*probe)));
+      const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
+      if (!m) continue;
+      bool fits = m->arg == given || (m->arg == ArgKind::Float && given == ArgKind::Int);
+      if (!fits)
+        throw SceneError(where, "method " + t->name + "." + method + " takes " + std::string(ArgKindName(m->arg)) +
+                                    ", not " + std::string(ArgKindName(given)));
+      return;
+    }
+    throw SceneError(where, "unknown method '" + method + "': no component of object '" + scope + ref + "' registers it");
+  }
+
+ private:
+  int Find(const std::string& ref, const std::string& scope, const SpecLocation& where) const {
+    auto it = data_.ids.find(scope + ref);
+    if (it == data_.ids.end()) throw SceneError(where, "dangling reference: no object with id '" + scope + ref + "'");
+    return it->second;
+  }
+  const ScenePlan::Data& data_;
+  const std::vector<std::vector<std::unique_ptr<Component>>>& probes_;
+};
+
+void Check(ScenePlan::Data& d) {
+  auto& objects = d.objects;
+  const int n = static_cast<int>(objects.size());
+  d.ids.reserve(objects.size() + d.aliases.size());
+  for (int i = 0; i < n; ++i) {
+    auto [it, fresh] = d.ids.emplace(objects[static_cast<std::size_t>(i)].id, i);
+    if (!fresh)
+      throw SceneError(objects[static_cast<std::size_t>(i)].where,
+                       "duplicate id '" + it->first + "' (also at " + objects[static_cast<std::size_t>(it->second)].where.pointer + ")");
+  }
+  for (const IdAlias& a : d.aliases) {
+    auto [it, fresh] = d.ids.emplace(a.id, a.object);
+    if (!fresh) throw SceneError(a.where, "duplicate id '" + a.id + "'");
+  }
+  for (ObjectSpec& s : objects) {
+    if (!s.parentRef) continue;
+    auto it = d.ids.find(s.parentRef->id);
+    if (it == d.ids.end()) throw SceneError(s.parentRef->where, "dangling reference: no object with id '" + s.parentRef->id + "'");
+    s.parent = it->second;
+  }
+  for (int i = 0; i < n; ++i) {
+    int steps = 0;
+    for (int p = objects[static_cast<std::size_t>(i)].parent; p >= 0; p = objects[static_cast<std::size_t>(p)].parent) {
+      if (p == i || ++steps > n) {
+        std::string chain = objects[static_cast<std::size_t>(i)].id;
+        int q = objects[static_cast<std::size_t>(i)].parent;
+        for (int k = 0; k <= n && q >= 0; ++k, q = objects[static_cast<std::size_t>(q)].parent) {
+          chain += " -> " + objects[static_cast<std::size_t>(q)].id;
+          if (q == i) break;
+        }
+        const auto& s = objects[static_cast<std::size_t>(i)];
+        throw SceneError(s.parentRef ? s.parentRef->where : s.where, "parent cycle: " + chain);
+      }
+    }
+  }
+  // Parents before children, otherwise in file order.
+  std::vector<char> placed(objects.size(), 0);
+  d.order.reserve(objects.size());
+  std::vector<int> chain;
+  for (int i = 0; i < n; ++i) {
+    chain.clear();
+    for (int p = i; p >= 0 && !placed[static_cast<std::size_t>(p)]; p = objects[static_cast<std::size_t>(p)].parent) chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      placed[static_cast<std::size_t>(*it)] = 1;
+      d.order.push_back(*it);
+    }
+  }
+
+  std::vector<std::vector<std::unique_ptr<Component>>> probes(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    for (const ComponentSpec& c : objects[i].components) probes[i].push_back(c.type->create());
+  CheckResolver resolver(d, probes);
+  FieldWriter writer(resolver);
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    for (std::size_t k = 0; k < objects[i].components.size(); ++k) {
+      Component* probe = probes[i][k].get();
+      for (const FieldAssign& f : objects[i].components[k].fields)
+        writer.Write(*f.field->type, f.field->address(static_cast<void*>(probe)), *f.value, f.where, f.scope);
+    }
+}
+
+template <class Read>
+std::unique_ptr<ScenePlan> Make(std::string path, std::string& error, Read read) {
+  auto data = std::make_unique<ScenePlan::Data>();
+  data->path = std::move(path);
+  try {
+    PlanReader reader(*data);
+    read(reader);
+    Check(*data);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+  return std::make_unique<ScenePlan>(std::move(data));
+}
+
+}  // namespace
+
+std::unique_ptr<ScenePlan> SceneLoader::Prepare(const std::string& path, std::string& error) {
+  auto doc = JsonDocument::Load(path, error);
+  if (!doc) return nullptr;
+  return Make(path, error, [&](PlanReader& r) { r.ReadScene(doc); });
+}
+
+std::unique_ptr<ScenePlan> SceneLoader::PrepareText(std::string_view text, std::string name, std::string& error) {
+  auto doc = JsonDocument::Parse(text, name, error);
+  if (!doc) return nullptr;
+  return Make(std::move(name), error, [&](PlanReader& r) { r.ReadScene(doc); });
+}
+
+std::unique_ptr<ScenePlan> SceneLoader::PrepareTemplate(std::string_view name, std::string& error) {
+  return Make(TemplatePath(name), error, [&](PlanReader& r) { r.ReadRuntimeTemplate(name); });
+}
+
+bool SceneLoader::Load(const std::string& path, Engine& engine, std::vector<GameObject*>* roots) {
+  std::string error;
+  auto plan = Prepare(path, error);
+  if (!plan) {
+    Log::Error("Scene not loaded: " + error);
+    return false;
+  }
+  auto built = plan->Build(engine);
+  if (roots) *roots = std::move(built);
+  return true;
+}
+
+std::string SceneLoader::TemplatePath(std::string_view name) { return Assets::Resolve("templates/" + std::string(name) + ".json"); }
+
+void SceneLoader::ClearTemplateCache() { Cache().docs.clear(); }
+
+}  // namespace platform

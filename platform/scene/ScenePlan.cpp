@@ -1,0 +1,84 @@
+#include "platform/scene/ScenePlan.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/FieldWriter.h"
+#include "platform/scene/ScenePlanData.h"
+
+namespace platform {
+namespace {
+
+// References were all checked while the plan was made; here they only become pointers.
+class BuildResolver final : public FieldResolver {
+ public:
+  BuildResolver(const ScenePlan::Data& data, const std::vector<GameObject*>& objects) : data_(data), objects_(objects) {}
+
+  GameObject* ObjectRef(const std::string& ref, const std::string& scope, const SpecLocation& where) override {
+    auto it = data_.ids.find(scope + ref);
+    if (it == data_.ids.end()) throw SceneError(where, "dangling reference: no object with id '" + scope + ref + "'");
+    return objects_[static_cast<std::size_t>(it->second)];
+  }
+  void ComponentRef(void* address, const FieldType& type, const std::string& ref, const std::string& scope,
+                 const SpecLocation& where) override {
+    GameObject* o = ObjectRef(ref, scope, where);
+    Component* c = type.findComponent(*o);
+    if (!c || !type.setComponent(address, c))
+      throw SceneError(where, "object '" + scope + ref + "' has no component of the field's type");
+  }
+  void MethodRef(const std::string&, const std::string&, const std::string&, const MethodArg&, const SpecLocation&) override {}
+
+ private:
+  const ScenePlan::Data& data_;
+  const std::vector<GameObject*>& objects_;
+};
+
+}  // namespace
+
+ScenePlan::ScenePlan(std::unique_ptr<Data> data) : data_(std::move(data)) {}
+ScenePlan::~ScenePlan() = default;
+
+std::size_t ScenePlan::objectCount() const { return data_->objects.size(); }
+const std::string& ScenePlan::path() const { return data_->path; }
+
+std::vector<GameObject*> ScenePlan::Build(Engine& engine, GameObject* parent) const {
+  const auto& specs = data_->objects;
+  std::vector<GameObject*> objects(specs.size(), nullptr);
+  std::vector<std::vector<Component*>> components(specs.size());
+  std::vector<GameObject*> roots;
+  Engine::ActivationBatch batch(engine);
+  for (int i : data_->order) {
+    const ObjectSpec& s = specs[static_cast<std::size_t>(i)];
+    GameObject* p = s.parent >= 0 ? objects[static_cast<std::size_t>(s.parent)] : parent;
+    GameObject& o = engine.CreateObject(s.name, p, s.active);
+    objects[static_cast<std::size_t>(i)] = &o;
+    if (s.parent < 0) roots.push_back(&o);
+    o.SetTag(s.tag);
+    o.SetLayer(s.layer);
+    o.transform().SetLocalPosition(s.position);
+    o.transform().SetLocalEulerAngles(s.euler);
+    o.transform().SetLocalScale(s.scale);
+    for (const ComponentSpec& c : s.components) {
+      Component* added = o.AddComponent(c.type->name);
+      components[static_cast<std::size_t>(i)].push_back(added);
+      if (auto* b = dynamic_cast<Behaviour*>(added); b && !c.enabled) b->SetEnabled(false);
+    }
+  }
+  try {
+    BuildResolver resolver(*data_, objects);
+    FieldWriter writer(resolver);
+    for (std::size_t i = 0; i < specs.size(); ++i)
+      for (std::size_t k = 0; k < specs[i].components.size(); ++k) {
+        Component* c = components[i][k];
+        for (const FieldAssign& f : specs[i].components[k].fields)
+          writer.Write(*f.field->type, f.field->address(static_cast<void*>(c)), *f.value, f.where, f.scope);
+      }
+  } catch (const std::exception& e) {
+    // Not expected after the checks; the half-built objects go at once for every query.
+    Log::Error(e.what());
+    for (GameObject* r : roots) engine.Destroy(*r);
+    return {};
+  }
+  return roots;
+}
+
+}  // namespace platform

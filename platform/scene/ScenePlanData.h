@@ -1,0 +1,21 @@
+#pragma once
+// Inside of a ScenePlan, shared by the reader and the builder.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/ScenePlan.h"
+#include "platform/scene/SceneSpec.h"
+
+namespace platform {
+
+struct ScenePlan::Data {
+  std::string path;
+  std::vector<std::shared_ptr<const JsonDocument>> docs;  // keep the field values alive
+  std::vector<ObjectSpec> objects;
+  std::vector<IdAlias> aliases;
+  std::unordered_map<std::string, int> ids;  // scene-wide id -> object
+  std::vector<int> order;                    // creation order: parents before children
+};
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+// The read, not yet built form of a scene or template: objects, components and field values.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Reflection.h"
+#include "platform/scene/JsonDocument.h"
+
+namespace platform {
+
+/// A place in a content file: the file and a JSON pointer, plus how the reader got there.
+struct SpecLocation {
+  std::shared_ptr<const JsonDocument> doc;
+  std::string pointer;
+  std::string via;  // " (in template X placed at FILE at /objects/2)" for template contents
+
+  std::string Describe() const { return doc->path() + " at " + (pointer.empty() ? "/" : pointer) + via; }
+};
+
+/// Thrown inside the loader only; caught where a load starts and turned into one error line.
+struct SceneError : std::runtime_error {
+  SceneError(const SpecLocation& where, const std::string& reason) : std::runtime_error(where.Describe() + ": " + reason) {}
+};
+
+struct FieldAssign {
+  const FieldInfo* field = nullptr;
+  const nlohmann::json* value = nullptr;
+  SpecLocation where;
+  std::string scope;  // prefix that turns the ids written at `where` into scene-wide ids
+};
+
+struct ComponentSpec {
+  const TypeInfo* type = nullptr;
+  bool enabled = true;
+  std::vector<FieldAssign> fields;  // applied in order, so overrides come last and win
+  SpecLocation where;
+};
+
+struct ParentRef {
+  std::string id;  // scene-wide
+  SpecLocation where;
+};
+
+struct ObjectSpec {
+  std::string id;  // scene-wide: "house2/door" for the object "door" of the instance "house2"
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  Vector3 position{0.0f};
+  Vector3 euler{0.0f};
+  Vector3 scale{1.0f};
+  int parent = -1;  // index into the plan's objects
+  std::unique_ptr<ParentRef> parentRef;
+  std::vector<ComponentSpec> components;
+  SpecLocation where;
+};
+
+struct IdAlias {
+  std::string id;  // an instance's own id names its template's root object
+  int object = -1;
+  SpecLocation where;
+};
+
+}  // namespace platform
