@@ -1,0 +1,94 @@
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/system/Application.h"
+#include "platform/system/Files.h"
+#include "platform/system/Trace.h"
+
+namespace app {
+namespace {
+
+int Fail(const std::string& line) {
+  std::fprintf(stderr, "doorstep: %s\n", line.c_str());
+  return 1;
+}
+
+}  // namespace
+
+GameApp::GameApp(RunOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() { ShutDown(); }
+
+bool GameApp::SetUpPlatform() {
+  using platform::Application;
+  Application::SetHeadless(options_.headless);
+  if (!options_.platform.empty())
+    if (auto p = platform::ParseRuntimePlatform(options_.platform)) Application::SetPlatform(*p);
+  Application::SetPersistentDataPath(options_.dataDir);
+  platform::Assets::SetRoot(options_.contentDir);
+  if (!options_.traceFile.empty() && !platform::Trace::Open(options_.traceFile)) return false;
+  platform::PlayerPrefs::OpenDefault();
+  return true;
+}
+
+bool GameApp::InstallSystems(platform::Engine& engine) {
+  // Frame order: input, physics, animation, audio, drawing, then scene replacement last, since
+  // it runs at the very end of the frame.
+  std::string error;
+  auto buildList = platform::BuildList::Load(platform::BuildList::DefaultPath(), error);
+  if (!buildList) {
+    Fail(error);
+    return false;
+  }
+  engine.AddSystem(std::make_unique<platform::SceneSystem>(engine, std::move(*buildList)));
+  return true;
+}
+
+void GameApp::RunFrames(platform::Engine& engine) {
+  const auto frameTime = static_cast<float>(options_.dt);
+  if (options_.frames) {
+    engine.RunFrames(*options_.frames, frameTime);
+  } else if (options_.seconds) {
+    engine.RunSeconds(static_cast<float>(*options_.seconds), frameTime);
+  } else {
+    platform::Log::Info("doorstep: no --frames or --seconds given; running one frame");
+    engine.RunFrames(1, frameTime);
+  }
+}
+
+int GameApp::Run() {
+  if (!options_.headless) {
+    std::fprintf(stderr, "doorstep: the window mode is not built yet; run with --headless\n");
+    return 2;
+  }
+  if (!platform::Files::Exists(options_.contentDir))
+    return Fail("the content folder " + options_.contentDir + " does not exist");
+  if (!SetUpPlatform()) return 1;
+
+  engine_ = std::make_unique<platform::Engine>(platform::EngineSettings{options_.seed});
+  if (!InstallSystems(*engine_)) return 1;
+  auto* scenes = engine_->GetSystem<platform::SceneSystem>();
+  // The loader has already logged the file, the place and the reason.
+  if (!scenes->LoadNow(options_.scene)) return 1;
+
+  RunFrames(*engine_);
+  ShutDown();
+  return 0;
+}
+
+void GameApp::ShutDown() {
+  // Objects go (with their OnDestroy lines in the trace) before the trace and the store close.
+  engine_.reset();
+  platform::Trace::Close();
+  platform::PlayerPrefs::Close();
+}
+
+}  // namespace app

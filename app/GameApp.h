@@ -1,0 +1,34 @@
+#pragma once
+// One run of the game: sets up the platform, builds the engine with its systems, loads the start scene, runs frames.
+#include <memory>
+
+#include "app/RunOptions.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+class GameApp {
+ public:
+  explicit GameApp(RunOptions options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  /// The process exit code: 0 after a full run, 1 for a missing or malformed file, 2 without a display.
+  int Run();
+
+ private:
+  bool SetUpPlatform();
+  /// Engine systems in the order the frame calls them.
+  bool InstallSystems(platform::Engine& engine);
+  void RunFrames(platform::Engine& engine);
+  void ShutDown();
+
+  RunOptions options_;
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#include "app/RunOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+void DefineOptions(CLI::App& cli, RunOptions& o) {
+  cli.add_flag("--headless", o.headless, "Run with no window and no sound device, at a fixed frame time");
+  cli.add_option("--content", o.contentDir, "Content folder: build.json, scenes, templates, resources")
+      ->capture_default_str();
+  cli.add_option("--scene", o.scene, "Build index of the scene to start in")->check(CLI::NonNegativeNumber);
+  auto* frames = cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seconds", o.seconds, "Stop after this many seconds of frame time")
+      ->check(CLI::NonNegativeNumber)
+      ->excludes(frames);
+  cli.add_option("--dt", o.dt, "Frame time of a headless run in seconds")->check(CLI::Range(1e-4, 1.0 / 3.0));
+  cli.add_option("--seed", o.seed, "Seed of the game's random source");
+  cli.add_option("--data-dir", o.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/doorstep)");
+  cli.add_option("--trace", o.traceFile, "Write one JSON object per line for every log line and game event");
+  cli.add_option("--platform", o.platform, "Platform the game reports: desktop, android or ios")
+      ->check(CLI::IsMember({"desktop", "android", "ios"}, CLI::ignore_case));
+}
+
+}  // namespace app

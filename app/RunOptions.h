@@ -1,0 +1,29 @@
+#pragma once
+// Every option of a doorstep run, with its default; filled from the command line by DefineOptions.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+struct RunOptions {
+  bool headless = false;
+  std::string contentDir = DOORSTEP_SOURCE_DIR "/content";
+  int scene = 0;
+  std::optional<int> frames;
+  std::optional<double> seconds;
+  double dt = 1.0 / 60.0;
+  std::uint64_t seed = 0;
+  std::string dataDir;    // empty: the XDG data folder
+  std::string traceFile;  // empty: no trace
+  std::string platform;   // empty: DOORSTEP_PLATFORM or desktop
+};
+
+/// Adds every option to the parser, bound to the fields of options.
+void DefineOptions(CLI::App& cli, RunOptions& options);
+
+}  // namespace app
