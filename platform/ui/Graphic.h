@@ -12,6 +12,9 @@ class Graphic : public Behaviour {
   /// When on, this graphic catches pointer presses over its rectangle (passing them to the
   /// nearest Button or Joystick on its object or above it).
   bool raycastTarget = true;
+
+  /// Live with raycastTarget on.
+  bool IsRaycastTarget() const;
 };
 
 }  // namespace platform

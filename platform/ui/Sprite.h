@@ -32,7 +32,7 @@ class Sprite {
   int height() const { return height_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   const std::string& name() const { return name_; }
-  /// RGBA of one pixel, (0, 0) top-left.
+  /// One pixel as 0xRRGGBBAA, (0, 0) top-left; 0 outside the image.
   std::uint32_t PixelAt(int x, int y) const;
 
  private:
