@@ -1,0 +1,33 @@
+#pragma once
+// Draws its object's MeshFilter mesh with a material; recolouring material() touches only this object.
+#include <memory>
+
+#include "platform/core/Behaviour.h"
+#include "platform/render/LiveList.h"
+#include "platform/render/Material.h"
+
+namespace platform {
+
+class MeshRenderer : public Behaviour {
+ public:
+  ~MeshRenderer() override;
+
+  /// The material as set in the scene, possibly shared with other renderers.
+  std::shared_ptr<Material> sharedMaterial;
+
+  /// This renderer's own material: on first access (and after sharedMaterial is replaced) a copy
+  /// of the shared one, white when there is none, takes its place, so changing it leaves every
+  /// other renderer alone.
+  Material& material();
+  bool hasOwnMaterial() const { return own_ && own_ == sharedMaterial; }
+
+  void OnEnable() override { LiveList<MeshRenderer>::Add(this); }
+  void OnDisable() override { LiveList<MeshRenderer>::Remove(this); }
+  /// Every live renderer, in the order they came alive.
+  static const std::vector<MeshRenderer*>& All() { return LiveList<MeshRenderer>::All(); }
+
+ private:
+  std::shared_ptr<Material> own_;
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// Projects a cone of light along its forward axis, drawn as the cone's footprint on the ground.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/render/LiveList.h"
+#include "platform/render/Material.h"
+
+namespace platform {
+
+class Projector : public Behaviour {
+ public:
+  ~Projector() override;
+
+  /// Vertical opening angle in degrees; the horizontal one follows from aspectRatio.
+  float fieldOfView = 60.0f;
+  float aspectRatio = 1.0f;
+  float nearClipPlane = 0.1f;
+  float farClipPlane = 100.0f;
+  /// Height of the ground the footprint lies on.
+  float groundHeight = 0.0f;
+  /// How strongly the footprint covers the ground (times the material's alpha).
+  float opacity = 0.6f;
+  std::shared_ptr<Material> sharedMaterial;
+
+  /// This projector's own material, copied on first access like MeshRenderer::material(), so
+  /// one camera's alarm colour never shows on another.
+  Material& material();
+
+  /// The outline of the projected cone where it meets the ground, in world space, as a convex
+  /// polygon in order around its centre; empty when the cone misses the ground.
+  std::vector<Vector3> GroundFootprint(int segments = 32) const;
+
+  static const std::vector<Projector*>& All() { return LiveList<Projector>::All(); }
+  void OnEnable() override { LiveList<Projector>::Add(this); }
+  void OnDisable() override { LiveList<Projector>::Remove(this); }
+
+ private:
+  std::shared_ptr<Material> own_;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// Draws the scene (and the UI over it) into the window at frame step 9; window mode only.
+#include <memory>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class Window;
+
+struct RenderSettings {
+  /// Soft hemisphere ambient light: from above and from below.
+  Color skyAmbient{0.62f, 0.64f, 0.70f, 1};
+  Color groundAmbient{0.40f, 0.38f, 0.36f, 1};
+  /// Drawn when the scene has no camera.
+  Color emptyColor{0.08f, 0.08f, 0.10f, 1};
+};
+
+/// What the last frame drew.
+struct RenderStats {
+  int drawCalls = 0;
+  int opaque = 0;
+  int transparent = 0;
+  int lights = 0;
+  long long meshUploads = 0;  // since the system started
+  int cachedMeshes = 0;
+};
+
+class RenderSystem : public EngineSystem {
+ public:
+  /// The window must outlive the system (or be closed first: GL objects then go with it).
+  explicit RenderSystem(Window& window, RenderSettings settings = {});
+  ~RenderSystem() override;
+
+  void Draw() override;
+  /// False (with the reason logged once) when the shaders could not be built.
+  bool ready() const;
+  RenderStats stats() const;
+  RenderSettings& settings();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

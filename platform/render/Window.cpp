@@ -1,0 +1,189 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+#include "platform/render/gl/FrameTarget.h"
+
+namespace platform {
+
+struct Window::State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<gl::FrameTarget> target = std::make_unique<gl::FrameTarget>();
+  std::shared_ptr<char> contextAlive = std::make_shared<char>(0);
+  int samples = 4;
+  bool quit = false;
+  bool showStats = false;
+  bool fullscreen = false;
+  long long presented = 0;
+  Uint64 lastPresent = 0;
+  float frameTime = 1.0f / 60.0f;
+
+  ~State() {
+    if (context) {
+      SDL_GL_MakeCurrent(window, context);
+      target.reset();
+      SDL_GL_DeleteContext(context);
+    }
+    if (window) SDL_DestroyWindow(window);
+    // Video stays initialised (the GL library is held for the process); audio and controllers
+    // belong to other modules.
+  }
+};
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = "no display: run with --headless, or under xvfb-run (" + std::string(SDL_GetError()) + ")";
+    return nullptr;
+  }
+  // The GL driver stays loaded for the life of the process: Mesa's modules leak what they
+  // allocated when unloaded, and reopening a window is quicker without reloading them.
+  static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!glLoaded) {
+    error = "no OpenGL library: " + std::string(SDL_GetError());
+    return nullptr;
+  }
+  auto state = std::make_unique<State>();
+  // Only the version and profile: unusual framebuffer attributes fail under Xvfb.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  state->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(settings.width, 16), std::max(settings.height, 16), flags);
+  if (!state->window) {
+    error = "no window: " + std::string(SDL_GetError()) + " (run with --headless, or under xvfb-run)";
+    return nullptr;
+  }
+  state->context = SDL_GL_CreateContext(state->window);
+  if (!state->context) {
+    error = "no OpenGL 3.3 core context: " + std::string(SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(state->window, state->context);
+  if (epoxy_gl_version() < 33) {
+    error = "no OpenGL 3.3: the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10);
+    return nullptr;
+  }
+  if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
+    Log::Info("render: vsync is not available; frames are not paced by the display");
+  state->samples = settings.msaaSamples;
+  state->fullscreen = settings.fullscreen;
+  state->lastPresent = SDL_GetPerformanceCounter();
+  Log::Info(std::string("render: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return std::unique_ptr<Window>(new Window(std::move(state)));
+}
+
+Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Window::~Window() = default;
+
+bool Window::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        state_->quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) state_->quit = true;
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!state_->fullscreen);
+        if (e.key.keysym.sym == SDLK_F3) state_->showStats = !state_->showStats;
+        break;
+      default:
+        break;
+    }
+  }
+  return !state_->quit;
+}
+
+void Window::BeginFrame() {
+  std::string error;
+  if (!state_->target->Ensure(pixelWidth(), pixelHeight(), state_->samples, error)) {
+    // Fall back to no multisampling once rather than failing every frame.
+    Log::Warning(error + "; trying without multisampling");
+    state_->samples = 1;
+    state_->target->Ensure(pixelWidth(), pixelHeight(), 1, error);
+  }
+  state_->target->BindForDrawing();
+  state_->target->MarkDrawn();
+}
+
+void Window::Present() {
+  state_->target->BlitToScreen(pixelWidth(), pixelHeight());
+  SDL_GL_SwapWindow(state_->window);
+  ++state_->presented;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (state_->presented > 1)
+    state_->frameTime = static_cast<float>(static_cast<double>(now - state_->lastPresent) /
+                                           static_cast<double>(SDL_GetPerformanceFrequency()));
+  state_->lastPresent = now;
+}
+
+bool Window::SaveScreenshot(const std::string& path, std::string& error) {
+  if (state_->target->width() == 0) {
+    error = path + ": nothing has been drawn yet";
+    return false;
+  }
+  FrameImage frame = ReadFrame();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgb.data(), frame.width, frame.height, 24,
+                                                            frame.width * 3, SDL_PIXELFORMAT_RGB24);
+  if (!surface) {
+    error = path + ": " + SDL_GetError();
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) error = path + ": cannot write the PNG (" + std::string(IMG_GetError()) + ")";
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+FrameImage Window::ReadFrame() {
+  FrameImage frame;
+  frame.rgb = state_->target->ReadRgb();
+  frame.width = state_->target->width();
+  frame.height = state_->target->height();
+  return frame;
+}
+
+int Window::pixelWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(state_->window, &w, &h);
+  return w;
+}
+
+int Window::pixelHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(state_->window, &w, &h);
+  return h;
+}
+
+float Window::frameTime() const { return state_->frameTime; }
+bool Window::showStats() const { return state_->showStats; }
+void Window::SetShowStats(bool show) { state_->showStats = show; }
+bool Window::fullscreen() const { return state_->fullscreen; }
+long long Window::presentedFrames() const { return state_->presented; }
+std::weak_ptr<void> Window::contextAlive() const { return state_->contextAlive; }
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(state_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    state_->fullscreen = fullscreen;
+  else
+    Log::Warning(std::string("render: cannot switch fullscreen: ") + SDL_GetError());
+}
+
+void Window::SetSize(int width, int height) { SDL_SetWindowSize(state_->window, std::max(width, 16), std::max(height, 16)); }
+
+}  // namespace platform

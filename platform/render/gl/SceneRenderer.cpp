@@ -1,0 +1,240 @@
+#include "platform/render/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
+#include "platform/render/gl/Shaders.h"
+
+namespace platform::gl {
+
+namespace {
+
+constexpr int kMaxLights = 8;
+constexpr float kBeamAlpha = 0.22f;
+const Material kDefaultMaterial{};
+
+// An open cone along +z: apex at the origin, a base of radius 1 at z = 1, fading towards the base.
+Mesh BuildBeam() {
+  constexpr int segments = 24;
+  std::vector<Vector3> v{{0, 0, 0}};
+  std::vector<Vector3> n{{0, 0, -1}};
+  std::vector<Color> c{{1, 1, 1, 1}};
+  std::vector<std::uint32_t> t;
+  for (int i = 0; i <= segments; ++i) {
+    const float a = 2.0f * Mathf::PI * static_cast<float>(i) / segments;
+    v.emplace_back(std::cos(a), std::sin(a), 1.0f);
+    n.emplace_back(std::cos(a), std::sin(a), -1.0f);
+    c.push_back({1, 1, 1, 0.25f});
+  }
+  for (std::uint32_t i = 1; i <= segments; ++i) t.insert(t.end(), {0, i, i + 1});
+  Mesh m;
+  m.SetVertices(std::move(v));
+  m.SetNormals(std::move(n));
+  m.SetColors(std::move(c));
+  m.SetTriangles(std::move(t));
+  return m;
+}
+
+void Uniform(GLint at, const Color& c) { glUniform3f(at, c.r, c.g, c.b); }
+
+}  // namespace
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  const GLuint p = lit_.id();
+  auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+  u_ = {at("uModel"),       at("uViewProjection"), at("uNormalMatrix"),  at("uColor"),
+        at("uEmission"),    at("uUnlit"),          at("uSkyAmbient"),    at("uGroundAmbient"),
+        at("uSunDirection"), at("uSunColor"),      at("uLightCount"),    at("uLightPosition"),
+        at("uLightDirection"), at("uLightColor")};
+  beam_ = BuildBeam();
+  return true;
+}
+
+void SceneRenderer::Clear(const Color& color) {
+  glClearColor(color.r, color.g, color.b, 1.0f);
+  glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::Collect(const Vector3& eye, const std::vector<Item>& extraItems) {
+  opaque_.clear();
+  transparent_.clear();
+  for (const Item& item : extraItems) (item.transparent ? transparent_ : opaque_).push_back(item);
+  for (MeshRenderer* r : MeshRenderer::All()) {
+    const MeshFilter* filter = r->GetComponent<MeshFilter>();
+    const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+    if (!mesh) continue;
+    const Material& m = r->sharedMaterial ? *r->sharedMaterial : kDefaultMaterial;
+    Item item{mesh, r->transform().localToWorldMatrix(), m.color, m.emissionColor, m.unlit,
+              m.transparent, !filter->mesh, 0.0f};
+    (m.transparent ? transparent_ : opaque_).push_back(item);
+  }
+
+  // Footprints of projectors on the ground, as flat decals in their material's colour.
+  const auto& projectors = Projector::All();
+  if (footprints_.size() < projectors.size()) footprints_.resize(projectors.size());
+  for (std::size_t i = 0; i < projectors.size(); ++i) {
+    const Projector& p = *projectors[i];
+    const auto outline = p.GroundFootprint();
+    Mesh& mesh = footprints_[i];
+    if (outline.size() < 3) {
+      mesh.Clear();
+      continue;
+    }
+    Vector3 centre(0.0f);
+    for (const auto& q : outline) centre += q;
+    centre /= static_cast<float>(outline.size());
+    std::vector<Vector3> v{centre};
+    v.insert(v.end(), outline.begin(), outline.end());
+    std::vector<std::uint32_t> t;
+    const auto n = static_cast<std::uint32_t>(outline.size());
+    for (std::uint32_t k = 0; k < n; ++k) t.insert(t.end(), {0, 1 + k, 1 + (k + 1) % n});
+    mesh.SetVertices(std::move(v));
+    mesh.SetNormals(std::vector<Vector3>(n + 1, Vec::up));
+    mesh.SetTriangles(std::move(t));
+    const Material& m = p.sharedMaterial ? *p.sharedMaterial : kDefaultMaterial;
+    Color c = m.color;
+    c.a *= Mathf::Clamp01(p.opacity);
+    transparent_.push_back({&mesh, Matrix4(1.0f), c, m.emissionColor, 1.0f, true, false, 1.0f});
+  }
+
+  // Spot-light beams: a faint cone in the light's colour out to its range.
+  for (Light* l : Light::All()) {
+    if (l->type != LightType::Spot || !l->drawBeam || l->range <= 0.0f) continue;
+    const float radius = l->range * std::tan(Mathf::Clamp(l->spotAngle, 1.0f, 170.0f) * 0.5f * Mathf::Deg2Rad);
+    const Matrix4 model = glm::translate(Matrix4(1.0f), l->transform().position()) *
+                          glm::mat4_cast(l->transform().rotation()) *
+                          glm::scale(Matrix4(1.0f), Vector3(radius, radius, l->range));
+    Color c = l->color;
+    c.a = kBeamAlpha;
+    transparent_.push_back({&beam_, model, c, {0, 0, 0, 1}, 1.0f, true, false, 0.0f});
+  }
+
+  // Transparent things back to front by the distance of their origin.
+  transparentDepth_.resize(transparent_.size());
+  for (std::size_t i = 0; i < transparent_.size(); ++i) {
+    // Decals on the ground go first so that beams and cones blend over them.
+    const Item& t = transparent_[i];
+    transparentDepth_[i] = t.depthOffset > 0.0f ? 1e30f : Vec::SqrMagnitude(Vector3(t.model[3]) - eye);
+  }
+  order_.resize(transparent_.size());
+  std::iota(order_.begin(), order_.end(), 0);
+  std::stable_sort(order_.begin(), order_.end(),
+                   [&](std::size_t a, std::size_t b) { return transparentDepth_[a] > transparentDepth_[b]; });
+  // Opaque: grouped by mesh so consecutive draws share a vertex array.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+}
+
+void SceneRenderer::DrawItem(const Item& item) {
+  const MeshCache::Gpu* gpu = meshes_.Get(*item.mesh);
+  if (!gpu) return;
+  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+  glUniformMatrix4fv(u_.model, 1, GL_FALSE, &item.model[0][0]);
+  glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+  glUniform4f(u_.color, item.color.r, item.color.g, item.color.b, item.color.a);
+  Uniform(u_.emission, item.emission);
+  glUniform1f(u_.unlit, item.unlit);
+  if (item.cull) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+  if (item.depthOffset > 0.0f) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-item.depthOffset, -item.depthOffset * 4.0f);
+  }
+  glBindVertexArray(gpu->vao);
+  glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+  if (item.depthOffset > 0.0f) glDisable(GL_POLYGON_OFFSET_FILL);
+  ++stats_.drawCalls;
+}
+
+void SceneRenderer::Draw(const Camera& camera, int width, int height, const SceneLighting& lighting,
+                         const std::vector<Item>& extraItems) {
+  stats_ = {};
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  const Matrix4 viewProjection = camera.ProjectionMatrix(aspect) * camera.worldToCameraMatrix();
+  const Vector3 eye = camera.transform().position();
+  Collect(eye, extraItems);
+
+  Clear(camera.backgroundColor);
+  lit_.Use();
+  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+  Uniform(u_.skyAmbient, lighting.skyAmbient);
+  Uniform(u_.groundAmbient, lighting.groundAmbient);
+
+  // The sun: the first live directional light.
+  Vector3 sunDirection = Vec::up;
+  Color sun{0, 0, 0, 1};
+  std::vector<const Light*> local;
+  for (const Light* l : Light::All()) {
+    if (l->type == LightType::Directional) {
+      if (sun.r == 0 && sun.g == 0 && sun.b == 0) {
+        sunDirection = -l->transform().forward();
+        sun = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+      }
+    } else if (l->range > 0.0f) {
+      local.push_back(l);
+    }
+  }
+  // The lights nearest the eye win when there are more than the shader takes.
+  std::stable_sort(local.begin(), local.end(), [&](const Light* a, const Light* b) {
+    return Vec::SqrMagnitude(a->transform().position() - eye) < Vec::SqrMagnitude(b->transform().position() - eye);
+  });
+  if (local.size() > kMaxLights) local.resize(kMaxLights);
+  glUniform3f(u_.sunDirection, sunDirection.x, sunDirection.y, sunDirection.z);
+  Uniform(u_.sunColor, sun);
+  float position[4 * kMaxLights] = {}, direction[4 * kMaxLights] = {}, color[3 * kMaxLights] = {};
+  for (std::size_t i = 0; i < local.size(); ++i) {
+    const Light& l = *local[i];
+    const Vector3 p = l.transform().position(), f = l.transform().forward();
+    position[4 * i + 0] = p.x;
+    position[4 * i + 1] = p.y;
+    position[4 * i + 2] = p.z;
+    position[4 * i + 3] = l.range;
+    direction[4 * i + 0] = f.x;
+    direction[4 * i + 1] = f.y;
+    direction[4 * i + 2] = f.z;
+    direction[4 * i + 3] = l.type == LightType::Spot ? std::cos(Mathf::Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad) : -2.0f;
+    color[3 * i + 0] = l.color.r * l.intensity;
+    color[3 * i + 1] = l.color.g * l.intensity;
+    color[3 * i + 2] = l.color.b * l.intensity;
+  }
+  const auto count = static_cast<GLsizei>(local.size());
+  glUniform1i(u_.lightCount, count);
+  if (count > 0) {
+    glUniform4fv(u_.lightPosition, count, position);
+    glUniform4fv(u_.lightDirection, count, direction);
+    glUniform3fv(u_.lightColor, count, color);
+  }
+  stats_.lights = count;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);  // clockwise seen from the front, in a left-handed world
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const Item& item : opaque_) DrawItem(item);
+  stats_.opaque = static_cast<int>(opaque_.size());
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (std::size_t i : order_) DrawItem(transparent_[i]);
+  stats_.transparent = static_cast<int>(transparent_.size());
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+  meshes_.EndFrame();
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,72 @@
+#pragma once
+// The 3D pass: opaque meshes, then projector footprints, spot-light beams and transparent meshes back to front.
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/gl/MeshCache.h"
+#include "platform/render/gl/Program.h"
+
+namespace platform {
+class Camera;
+class Material;
+}
+
+namespace platform::gl {
+
+struct SceneLighting {
+  Color skyAmbient{0.62f, 0.64f, 0.70f, 1};
+  Color groundAmbient{0.40f, 0.38f, 0.36f, 1};
+};
+
+struct SceneStats {
+  int drawCalls = 0;
+  int opaque = 0;
+  int transparent = 0;
+  int lights = 0;
+};
+
+class SceneRenderer {
+ public:
+  /// One thing to draw this frame (a mesh renderer, a part of a character figure...).
+  struct Item {
+    const Mesh* mesh = nullptr;
+    Matrix4 model{1.0f};
+    Color color;
+    Color emission{0, 0, 0, 1};
+    float unlit = 0.0f;
+    bool transparent = false;
+    bool cull = true;  // primitives have known winding; runtime meshes are drawn double-sided
+    float depthOffset = 0.0f;  // pulls ground decals in front of the ground
+  };
+
+  bool Init(std::string& error);
+  /// Draws the live scene from camera into the bound framebuffer of the given size.
+  void Draw(const Camera& camera, int width, int height, const SceneLighting& lighting,
+            const std::vector<Item>& extraItems);
+  /// Clears to a colour when there is no camera.
+  void Clear(const Color& color);
+  MeshCache& meshes() { return meshes_; }
+  const SceneStats& stats() const { return stats_; }
+
+ private:
+  void Collect(const Vector3& eye, const std::vector<Item>& extraItems);
+  void DrawItem(const Item& item);
+
+  Program lit_;
+  MeshCache meshes_;
+  SceneStats stats_;
+  std::vector<Item> opaque_, transparent_;
+  std::vector<float> transparentDepth_;
+  std::vector<std::size_t> order_;
+  std::vector<Mesh> footprints_;  // one per projector, rebuilt every frame
+  Mesh beam_;
+  struct Locations {
+    GLint model, viewProjection, normalMatrix, color, emission, unlit;
+    GLint skyAmbient, groundAmbient, sunDirection, sunColor;
+    GLint lightCount, lightPosition, lightDirection, lightColor;
+  } u_{};
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+
+using namespace platform;
+
+TEST(Camera, MainIsTheFirstLiveCameraTaggedMainCamera) {
+  Engine engine;
+  auto& overlay = engine.CreateObject("overlay").AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), nullptr) << "an untagged camera is not the main one";
+  GameObject& first = engine.CreateObject("first");
+  first.SetTag("MainCamera");
+  auto& a = first.AddComponent<Camera>();
+  GameObject& second = engine.CreateObject("second");
+  second.SetTag("MainCamera");
+  auto& b = second.AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), &a);
+  first.SetActive(false);
+  EXPECT_EQ(Camera::main(), &b) << "a camera switched off no longer counts";
+  b.SetEnabled(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  (void)overlay;
+}
+
+TEST(Camera, LeftHandedViewPutsPlusXOnTheRight) {
+  struct Case {
+    const char* what;
+    float yaw;
+    Vector3 point;
+    bool right, up, inFront;
+  };
+  const Case cases[] = {
+      {"looking along +z, +x is right", 0, {1, 0, 5}, true, false, true},
+      {"looking along +z, -x is left", 0, {-1, 0, 5}, false, false, true},
+      {"+y is up", 0, {0, 1, 5}, false, true, true},
+      {"behind the camera", 0, {0, 0, -5}, false, false, false},
+      {"yawed +90 (facing +x), -z is right", 90, {5, 0, -1}, true, false, true},
+      {"yawed +90 (facing +x), +z is left", 90, {5, 0, 1}, false, false, true},
+  };
+  Engine engine;
+  auto& camera = engine.CreateObject("camera").AddComponent<Camera>();
+  for (const auto& c : cases) {
+    camera.transform().SetRotation(Quat::Euler(0, c.yaw, 0));
+    const Vector3 v = camera.WorldToViewportPoint(c.point, 16.0f / 9.0f);
+    EXPECT_EQ(v.z > 0, c.inFront) << c.what;
+    if (!c.inFront) continue;
+    if (c.point.y == 0) {
+      EXPECT_EQ(v.x > 0.5f, c.right) << c.what << ": x " << v.x;
+    }
+    EXPECT_EQ(v.y > 0.5f + 1e-4f, c.up) << c.what << ": y " << v.y;
+  }
+}
+
+TEST(Camera, ViewportEdgesFollowTheVerticalFieldOfView) {
+  Engine engine;
+  auto& camera = engine.CreateObject("camera").AddComponent<Camera>();
+  camera.fieldOfView = 90;
+  // At 90 degrees the top edge sits at 45 degrees up: a point 5 ahead and 5 up.
+  const Vector3 top = camera.WorldToViewportPoint({0, 5, 5}, 2.0f);
+  EXPECT_NEAR(top.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(top.z, 5.0f, 1e-4f);
+  // The right edge is aspect times wider: 10 to the side at distance 5.
+  EXPECT_NEAR(camera.WorldToViewportPoint({10, 0, 5}, 2.0f).x, 1.0f, 1e-4f);
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
+
+using namespace platform;
+
+TEST(Material, ParsesEveryKeyAndDefaultsTheRest) {
+  std::string error;
+  auto m = Material::Parse(R"({"color": [0, 0, 1, 0.4], "emission": [0.2, 0, 0], "transparent": true})", "cone.json", error);
+  ASSERT_TRUE(m) << error;
+  EXPECT_EQ(m->color, (Color{0, 0, 1, 0.4f}));
+  EXPECT_EQ(m->emissionColor, (Color{0.2f, 0, 0, 1}));
+  EXPECT_TRUE(m->transparent);
+  auto plain = Material::Parse("{}", "plain.json", error);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->color, (Color{1, 1, 1, 1}));
+  EXPECT_FALSE(plain->transparent);
+}
+
+TEST(Material, RefusesMalformedFilesNamingThePathAndTheFault) {
+  struct Case {
+    const char* text;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"{\"color\": [1, 0", "not valid JSON"},
+      {"[1, 2, 3]", "one JSON object"},
+      {"{\"color\": [1, 0]}", "\"color\" must be an array of 3 or 4 numbers"},
+      {"{\"color\": [1, \"red\", 0]}", "\"color\"[1] is not a number"},
+      {"{\"transparent\": 1}", "\"transparent\" must be true or false"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Material::Parse(c.text, "materials/bad.json", error)) << c.text;
+    EXPECT_NE(error.find("materials/bad.json: "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+  }
+}
+
+TEST(Material, LoadsAsAnAssetByKind) {
+  const std::string dir = testing::TempDir();
+  std::ofstream(dir + "/red.json") << R"({"color": [1, 0, 0]})";
+  Assets::SetRoot(dir);
+  std::string error;
+  auto m = Assets::Load<Material>("red.json", error);
+  ASSERT_TRUE(m) << error;
+  EXPECT_EQ(m->color, (Color{1, 0, 0, 1}));
+  EXPECT_FALSE(Assets::Load<Material>("missing.json", error));
+  EXPECT_NE(error.find("missing.json: cannot open"), std::string::npos) << error;
+}
+
+TEST(Material, OwnMaterialLeavesOtherRenderersOfTheSharedOneAlone) {
+  Engine engine;
+  auto shared = std::make_shared<Material>(Color{0, 1, 0, 0.5f}, true);
+  auto& a = engine.CreateObject("coneA").AddComponent<MeshRenderer>();
+  auto& b = engine.CreateObject("coneB").AddComponent<MeshRenderer>();
+  a.sharedMaterial = shared;
+  b.sharedMaterial = shared;
+  a.material().color = Color{1, 0, 0, 0.5f};
+  EXPECT_EQ(a.sharedMaterial->color, (Color{1, 0, 0, 0.5f}));
+  EXPECT_EQ(b.sharedMaterial->color, (Color{0, 1, 0, 0.5f}));
+  EXPECT_EQ(shared->color, (Color{0, 1, 0, 0.5f}));
+  EXPECT_TRUE(a.sharedMaterial->transparent) << "the copy keeps the other settings";
+  Material* first = &a.material();
+  EXPECT_EQ(first, &a.material()) << "copied once, not on every access";
+  // Replacing the shared material makes the next access copy the new one.
+  a.sharedMaterial = shared;
+  EXPECT_NE(&a.material(), shared.get());
+  EXPECT_EQ(a.material().color, (Color{0, 1, 0, 0.5f}));
+}
+
+TEST(Material, EachProjectorOwnsItsAlarmColour) {
+  Engine engine;
+  auto shared = std::make_shared<Material>(Color{0.3f, 0.3f, 0.3f, 1}, true);
+  auto& a = engine.CreateObject("camA").AddComponent<Projector>();
+  auto& b = engine.CreateObject("camB").AddComponent<Projector>();
+  a.sharedMaterial = b.sharedMaterial = shared;
+  a.material().color = Color{1, 1, 1, 1};
+  b.material().color = Color{1, 0, 0, 1};
+  EXPECT_EQ(a.sharedMaterial->color, (Color{1, 1, 1, 1}));
+  EXPECT_EQ(b.sharedMaterial->color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(shared->color, (Color{0.3f, 0.3f, 0.3f, 1}));
+}
