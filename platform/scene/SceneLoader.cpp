@@ -310,6 +310,9 @@ class PlanReader {
         int found = -1;
         for (std::size_t i = first; i < last; ++i)
           if (data_.objects[i].id == target) found = static_cast<int>(i);
+        // A nested instance is named by its own id.
+        for (const IdAlias& a : data_.aliases)
+          if (a.id == target && a.object >= static_cast<int>(first) && a.object < static_cast<int>(last)) found = a.object;
         if (found < 0) throw SceneError(one, "template " + name + " has no object with id '" + it.key() + "'");
         const json& o = it.value();
         if (!o.is_object()) WrongType(one, "an object of overrides", o);

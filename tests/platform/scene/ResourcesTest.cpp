@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "TempContent.h"
+#include "TestTypes.h"
+#include "platform/core/LogCapture.h"
+#include "platform/core/Reflect.h"
+#include "platform/scene/Resources.h"
+
+using namespace platform;
+
+namespace {
+struct Limits {
+  int retries = 1;
+  std::string host = "localhost";
+  std::vector<scenetest::Waypoint> spots;
+  scenetest::Mood mood = scenetest::Mood::Calm;
+};
+}  // namespace
+
+DOORSTEP_RECORD(Limits) {
+  r.Field("retries", &Limits::retries).Field("host", &Limits::host).Field("spots", &Limits::spots).Field("mood", &Limits::mood);
+}
+
+TEST(Resources, LoadsANamedRecordAndKeepsFieldsTheFileLeavesOut) {
+  TempContent content;
+  content.Write("resources/Net.json", R"({"retries": 3, "spots": [{"point": [1, 2, 3]}], "mood": "Angry"})");
+  Limits limits;
+  ASSERT_TRUE(Resources::LoadRecord("Net", limits));
+  EXPECT_EQ(limits.retries, 3);
+  EXPECT_EQ(limits.host, "localhost");
+  ASSERT_EQ(limits.spots.size(), 1u);
+  EXPECT_EQ(limits.spots[0].point, Vector3(1, 2, 3));
+  EXPECT_EQ(limits.mood, scenetest::Mood::Angry);
+}
+
+TEST(Resources, AFaultyResourceIsLoggedAndLeavesTheRecordUntouched) {
+  TempContent content;
+  std::string path = content.Write("resources/Net.json", R"({"retries": 3, "host": 5})");
+  content.Write("resources/Refs.json", R"({"spots": [{"marker": "someone"}]})");
+  Limits limits;
+  LogCapture log;
+  EXPECT_FALSE(Resources::LoadRecord("Net", limits));
+  EXPECT_FALSE(Resources::LoadRecord("Refs", limits));
+  EXPECT_FALSE(Resources::LoadRecord("Missing", limits));
+  EXPECT_EQ(limits.retries, 1);
+  auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Resource Net not loaded: " + path + " at /host: wrong type: expected a string, found an integer");
+  EXPECT_NE(lines[1].find("/spots/0/marker: a settings record cannot refer to scene objects"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("Missing.json: cannot read the file"), std::string::npos) << lines[2];
+}
+
+TEST(Resources, RecordFromJsonSkipsUnknownKeysOnlyWhenAsked) {
+  Limits limits;
+  std::string error;
+  EXPECT_TRUE(Resources::RecordFromJson(R"({"retries": 4, "extra": true})", limits, error, "remote"));
+  EXPECT_EQ(limits.retries, 4);
+  EXPECT_FALSE(Resources::RecordFromJson(R"({"retries": 5, "extra": true})", limits, error, "remote", false));
+  EXPECT_EQ(error, "remote at /extra: unknown field 'extra' of Limits");
+  EXPECT_FALSE(Resources::RecordFromJson(R"({"retries": )", limits, error, "remote"));
+  EXPECT_NE(error.find("remote at line 1"), std::string::npos) << error;
+  EXPECT_EQ(limits.retries, 4);
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "TempContent.h"
+#include "TestTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/LogCapture.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/Templates.h"
+
+using namespace platform;
+using scenetest::Everything;
+using scenetest::Marker;
+
+namespace {
+
+class TemplateFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A house: a root with a marker, a door child and a bell that points at the door.
+    content.Write("templates/House.json", R"({"objects": [
+      {"id": "house", "name": "House", "components": [{"type": "Marker", "fields": {"value": 1}}],
+       "children": [
+         {"id": "door", "name": "Door", "transform": {"position": [0, 0, 1]}, "components": [{"type": "Marker"}]},
+         {"id": "bell", "name": "Bell", "components": [{"type": "Everything", "fields": {"marker": "door", "count": 5}}]}
+       ]}
+    ]})");
+    content.Write("templates/Street.json", R"({"objects": [
+      {"id": "street", "name": "Street"},
+      {"id": "left", "template": "House", "parent": "street", "name": "Left"},
+      {"id": "right", "template": "House", "parent": "street", "name": "Right",
+       "overrides": {"bell": {"fields": {"Everything": {"count": 6}}}}}
+    ]})");
+  }
+  TempContent content;
+};
+
+}  // namespace
+
+TEST_F(TemplateFixture, InstancesTakeOverridesOfNameTransformActiveAndFields) {
+  std::string path = content.Write("scenes/S.json", R"({"objects": [
+    {"id": "h1", "template": "House", "name": "House 1", "transform": {"position": [5, 0, 0]}},
+    {"id": "h2", "template": "House", "name": "House 2", "active": false,
+     "fields": {"Marker": {"value": 2}},
+     "overrides": {"door": {"name": "Front door", "transform": {"rotation": [0, 180, 0]}},
+                   "bell": {"fields": {"Everything": {"target": "h1/door"}}}}},
+    {"id": "watcher", "components": [{"type": "Everything", "fields": {"target": "h2", "marker": "h2/door"}}]}
+  ]})");
+  Engine engine;
+  std::vector<GameObject*> roots;
+  ASSERT_TRUE(SceneLoader::Load(path, engine, &roots));
+  ASSERT_EQ(roots.size(), 3u);
+  GameObject& h1 = *roots[0];
+  GameObject& h2 = *roots[1];
+  EXPECT_EQ(h1.name(), "House 1");
+  EXPECT_EQ(h1.transform().position(), Vector3(5, 0, 0));
+  EXPECT_EQ(h1.GetComponent<Marker>()->value, 1);
+  EXPECT_TRUE(h1.activeSelf());
+  EXPECT_EQ(h2.name(), "House 2");
+  EXPECT_FALSE(h2.activeSelf());
+  EXPECT_EQ(h2.GetComponent<Marker>()->value, 2);
+
+  GameObject* door2 = h2.transform().Find("Front door") ? &h2.transform().Find("Front door")->gameObject() : nullptr;
+  ASSERT_NE(door2, nullptr);
+  // Not overridden: the template's own position stays.
+  EXPECT_EQ(door2->transform().localPosition(), Vector3(0, 0, 1));
+  EXPECT_NEAR(door2->transform().localEulerAngles().y, 180.0f, 1e-3);
+
+  // Inside the template "door" is that instance's own door; the scene reaches it as "h2/door".
+  auto* bell1 = h1.transform().Find("Bell")->gameObject().GetComponent<Everything>();
+  auto* bell2 = h2.transform().Find("Bell")->gameObject().GetComponent<Everything>();
+  EXPECT_EQ(bell1->marker, h1.transform().Find("Door")->gameObject().GetComponent<Marker>());
+  EXPECT_EQ(bell2->marker, door2->GetComponent<Marker>());
+  EXPECT_EQ(bell2->count, 5);
+  EXPECT_EQ(bell2->target, &h1.transform().Find("Door")->gameObject());
+  auto* watcher = roots[2]->GetComponent<Everything>();
+  EXPECT_EQ(watcher->target, &h2);
+  EXPECT_EQ(watcher->marker, door2->GetComponent<Marker>());
+}
+
+TEST_F(TemplateFixture, TemplatesNestAndKeepTheirInnerReferencesApart) {
+  std::string path = content.Write("scenes/S.json", R"({"objects": [
+    {"id": "s", "template": "Street", "overrides": {"left": {"active": false}}},
+    {"id": "probe", "components": [{"type": "Everything", "fields": {"target": "s/right/door", "anchor": "s/left"}}]}
+  ]})");
+  Engine engine;
+  std::vector<GameObject*> roots;
+  ASSERT_TRUE(SceneLoader::Load(path, engine, &roots));
+  GameObject& street = *roots[0];
+  ASSERT_EQ(street.children().size(), 2u);
+  GameObject& left = *street.children()[0];
+  GameObject& right = *street.children()[1];
+  EXPECT_EQ(left.name(), "Left");
+  EXPECT_FALSE(left.activeSelf());
+  auto* rightBell = right.transform().Find("Bell")->gameObject().GetComponent<Everything>();
+  EXPECT_EQ(rightBell->count, 6);
+  EXPECT_EQ(rightBell->marker, right.transform().Find("Door")->gameObject().GetComponent<Marker>());
+  auto* probe = roots[1]->GetComponent<Everything>();
+  EXPECT_EQ(probe->target, &right.transform().Find("Door")->gameObject());
+  EXPECT_EQ(probe->anchor, &left.transform());
+}
+
+TEST_F(TemplateFixture, InstantiateByNameBuildsUnderAParentAndWakesAtOnce) {
+  Engine engine;
+  GameObject& holder = engine.CreateObject("Holder");
+  GameObject* house = Templates::Instantiate("House", &holder);
+  ASSERT_NE(house, nullptr);
+  EXPECT_EQ(house->parent(), &holder);
+  EXPECT_EQ(house->name(), "House");
+  EXPECT_EQ(house->GetComponent<Marker>()->awakeCount, 1);
+  GameObject* again = Templates::Instantiate("House");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, house);
+  EXPECT_EQ(again->parent(), nullptr);
+}
+
+TEST_F(TemplateFixture, InstantiatingAMissingOrBrokenTemplateLogsAndReturnsNull) {
+  content.Write("templates/Broken.json", R"({"objects": [{"id": "a"}, {"id": "b"}]})");
+  Engine engine;
+  LogCapture log;
+  EXPECT_EQ(Templates::Instantiate("Nope"), nullptr);
+  EXPECT_EQ(Templates::Instantiate("Broken"), nullptr);
+  EXPECT_EQ(engine.objectCount(), 0u);
+  auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("no template 'Nope'"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("Broken.json at /objects: a template has exactly one root object"), std::string::npos) << lines[1];
+}
