@@ -341,7 +341,11 @@ void Animator::Warn(int id, const std::string& line) {
 }
 
 AnimatorParameter* Animator::Param(int id, std::string_view paramName, AnimatorParameterType type, const char* use) {
-  EnsureInitialized();
+  const std::string label = paramName.empty() ? "#" + std::to_string(id) : "'" + std::string(paramName) + "'";
+  if (!EnsureInitialized()) {
+    Warn(id, "Animator '" + name() + "' has no controller: " + use + " of " + label + " ignored");
+    return nullptr;
+  }
   for (AnimatorParameter& p : params_) {
     if (p.id != id) continue;
     // A trigger reads as a bool while it is set.
@@ -350,7 +354,6 @@ AnimatorParameter* Animator::Param(int id, std::string_view paramName, AnimatorP
     Warn(id, "Animator '" + name() + "': " + use + " on parameter '" + p.name + "', which is a " + TypeName(p.type));
     return nullptr;
   }
-  const std::string label = paramName.empty() ? "#" + std::to_string(id) : "'" + std::string(paramName) + "'";
   Warn(id, "Animator '" + name() + "': parameter " + label + " does not exist");
   return nullptr;
 }
@@ -743,8 +746,10 @@ void Animator::Evaluate(float deltaTime) {
       next_ = Run{};
     }
   }
-  CheckTransitions();
+  // The pose at the new time first, so that a state left now still shows its last frame; then
+  // the start of whatever a transition switched to.
   WriteCurves();
+  if (CheckTransitions()) WriteCurves();
   ApplyRootMotion(dPos, dEuler, dt);
   for (const AnimationEvent* e : events) {
     if (gameObject().isDestroyed()) break;
