@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace platform {
+namespace {
+
+TEST(ScriptedInput, ParsesEachAction) {
+  std::string error;
+  auto script = ScriptedInput::Parse(
+      "# a comment\n"
+      "{\"time\":0,\"joystick\":[0.5,-1]}\n"
+      "\n"
+      "{\"time\":1.5,\"press\":\"RestartButton\"}\r\n"
+      "{\"time\":2,\"key\":\"space\",\"down\":true}\n"
+      "{\"time\":2,\"key\":304,\"down\":false}",
+      "replay.jsonl", error);
+  ASSERT_TRUE(script) << error;
+  const auto& a = script->actions();
+  ASSERT_EQ(a.size(), 4u);
+  EXPECT_EQ(a[0].kind, ScriptedAction::Kind::Joystick);
+  EXPECT_EQ(a[0].joystick, Vector2(0.5f, -1.0f));
+  EXPECT_EQ(a[0].line, 2);
+  EXPECT_EQ(a[1].kind, ScriptedAction::Kind::Press);
+  EXPECT_EQ(a[1].button, "RestartButton");
+  EXPECT_DOUBLE_EQ(a[1].time, 1.5);
+  EXPECT_EQ(a[2].key, KeyCode::Space);
+  EXPECT_TRUE(a[2].down);
+  EXPECT_EQ(a[3].key, KeyCode::LeftShift);
+  EXPECT_FALSE(a[3].down);
+  EXPECT_EQ(a[3].line, 6);
+}
+
+TEST(ScriptedInput, MalformedLinesAreRefusedWithPathAndLine) {
+  const struct {
+    const char* line;
+    const char* reason;
+  } cases[] = {
+      {"{\"time\":1,\"joystick\":[0,1]", "not valid JSON"},
+      {"[1,2]", "expected a JSON object"},
+      {"{\"joystick\":[0,1]}", "missing \"time\""},
+      {"{\"time\":\"soon\",\"joystick\":[0,1]}", "\"time\" must be a number"},
+      {"{\"time\":-1,\"joystick\":[0,1]}", "\"time\" must be a number"},
+      {"{\"time\":1}", "no action"},
+      {"{\"time\":1,\"joystick\":[0,1],\"press\":\"B\"}", "more than one action"},
+      {"{\"time\":1,\"tap\":[0,1]}", "unknown field \"tap\""},
+      {"{\"time\":1,\"joystick\":[0]}", "\"joystick\" must be [x, y]"},
+      {"{\"time\":1,\"joystick\":[0,1.5]}", "\"joystick\" must be [x, y]"},
+      {"{\"time\":1,\"joystick\":[\"0\",1]}", "\"joystick\" must be [x, y]"},
+      {"{\"time\":1,\"press\":\"\"}", "\"press\" must be the name"},
+      {"{\"time\":1,\"press\":7}", "\"press\" must be the name"},
+      {"{\"time\":1,\"key\":\"hyper\",\"down\":true}", "unknown key \"hyper\""},
+      {"{\"time\":1,\"key\":200,\"down\":true}", "unknown key 200"},
+      {"{\"time\":1,\"key\":32.5,\"down\":true}", "\"key\" must be a key name or a key code"},
+      {"{\"time\":1,\"key\":\"space\"}", "needs \"down\""},
+      {"{\"time\":1,\"key\":\"space\",\"down\":1}", "needs \"down\""},
+      {"{\"time\":1,\"press\":\"B\",\"down\":true}", "\"down\" belongs to a \"key\" action"},
+      {"{\"time\":0.5,\"press\":\"B\"}", "time 0.5 is earlier than the line before (2)"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const std::string text = std::string("{\"time\":2,\"press\":\"A\"}\n\n") + c.line + "\n";
+    EXPECT_EQ(ScriptedInput::Parse(text, "in.jsonl", error), nullptr) << c.line;
+    EXPECT_EQ(error.rfind("in.jsonl:3: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error << "\nwanted: " << c.reason;
+  }
+}
+
+TEST(ScriptedInput, OverlongLineIsRefused) {
+  std::string error;
+  const std::string line = "{\"time\":1,\"press\":\"" + std::string(ScriptedInput::MaxLineBytes, 'x') + "\"}";
+  EXPECT_EQ(ScriptedInput::Parse(line, "big.jsonl", error), nullptr);
+  EXPECT_EQ(error.rfind("big.jsonl:1: line longer than", 0), 0u) << error;
+}
+
+TEST(ScriptedInput, MissingFileNamesThePath) {
+  std::string error;
+  EXPECT_EQ(ScriptedInput::Load("/nonexistent/replay.jsonl", error), nullptr);
+  EXPECT_EQ(error, "/nonexistent/replay.jsonl: cannot open the input file");
+}
+
+// The first frame whose Update would see the action, in a fresh engine at a fixed frame time.
+long long FrameSeen(const std::string& text, float frameTime, float timeScale = 1.0f) {
+  Engine engine;
+  InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>());
+  std::string error;
+  auto script = ScriptedInput::Parse(text, "timing.jsonl", error);
+  EXPECT_TRUE(script) << error;
+  input.SetScript(std::move(script));
+  Time::SetTimeScale(timeScale);
+  for (int i = 0; i < 1000; ++i) {
+    engine.Frame(frameTime);
+    if (Input::GetKeyDown(KeyCode::Space)) return Time::frameCount();
+  }
+  return 0;
+}
+
+std::string SpaceAt(double time) {
+  return "{\"time\":" + std::to_string(time) + ",\"key\":\"space\",\"down\":true}";
+}
+
+TEST(ScriptTiming, ActionTakesEffectInTheFrameWhoseSpanHoldsItsTime) {
+  // Frame N spans [dt (N - 1), dt N) of unscaled time.
+  const struct {
+    double time;
+    float dt;
+    long long frame;
+  } cases[] = {
+      {0.0, 0.02f, 1},     {0.02, 0.02f, 2},     {0.5, 0.02f, 26},    {0.51, 0.02f, 26},
+      {0.519, 0.02f, 26},  {0.52, 0.02f, 27},    {1.0, 0.02f, 51},    {1.5, 1.0f / 60.0f, 91},
+      {10.0, 1.0f / 60.0f, 601},
+      // The first frame's length is not known in advance: only time 0 goes into it.
+      {0.01, 0.02f, 2},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FrameSeen(SpaceAt(c.time), c.dt), c.frame) << "time " << c.time << " at dt " << c.dt;
+}
+
+TEST(ScriptTiming, UnscaledTimeDrivesAPausedGame) {
+  EXPECT_EQ(FrameSeen(SpaceAt(0.5), 0.02f, 0.0f), 26);
+}
+
+TEST(ScriptTiming, JoystickValueHoldsUntilChangedAndPressesQueue) {
+  Engine engine;
+  InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>());
+  std::string error;
+  auto script = ScriptedInput::Parse(
+      "{\"time\":0.1,\"joystick\":[0,1]}\n{\"time\":0.1,\"press\":\"Go\"}\n"
+      "{\"time\":0.2,\"joystick\":[-0.5,0]}\n",
+      "hold.jsonl", error);
+  ASSERT_TRUE(script) << error;
+  input.SetScript(std::move(script));
+
+  engine.RunFrames(5, 0.02f);  // frames 1..5 span [0, 0.1)
+  EXPECT_FALSE(Input::scriptedJoystick());
+  engine.Frame(0.02f);  // frame 6
+  EXPECT_EQ(Input::scriptedJoystick(), Vector2(0, 1));
+  EXPECT_EQ(Input::TakeScriptedPresses(), std::vector<std::string>{"Go"});
+  EXPECT_TRUE(Input::TakeScriptedPresses().empty());
+  engine.RunFrames(4, 0.02f);  // frames 7..10
+  EXPECT_EQ(Input::scriptedJoystick(), Vector2(0, 1));
+  engine.Frame(0.02f);  // frame 11 starts at 0.2
+  EXPECT_EQ(Input::scriptedJoystick(), Vector2(-0.5f, 0));
+  EXPECT_TRUE(input.script()->finished());
+}
+
+TEST(ScriptTiming, InstallScriptLoadsTheFileOrRefusesIt) {
+  const auto dir = std::filesystem::temp_directory_path() / ("doorstep_input_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string good = (dir / "good.jsonl").string();
+  const std::string bad = (dir / "bad.jsonl").string();
+  std::ofstream(good) << "{\"time\":0,\"key\":\"tab\",\"down\":true}\n";
+  std::ofstream(bad) << "{\"time\":0,\"key\":\"tab\",\"down\":true}\n{\"time\":1}\n";
+
+  Engine engine;
+  std::string error;
+  EXPECT_FALSE(InputSystem::InstallScript(engine, bad, error));
+  EXPECT_EQ(error, bad + ":2: no action (expected one of \"joystick\", \"press\", \"key\")");
+  EXPECT_EQ(engine.GetSystem<InputSystem>(), nullptr);
+
+  ASSERT_TRUE(InputSystem::InstallScript(engine, good, error)) << error;
+  ASSERT_NE(engine.GetSystem<InputSystem>(), nullptr);
+  engine.Frame(0.02f);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Tab));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace platform
