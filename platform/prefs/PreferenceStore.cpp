@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +67,7 @@ struct PreferenceStore::Impl {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
     if (!text || std::strcmp(text, "ok") != 0) {
       error = std::string("integrity check: ") + (text ? text : "no answer");
+      std::replace(error.begin(), error.end(), '\n', ' ');  // the log takes one line
       return false;
     }
     return true;

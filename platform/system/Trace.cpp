@@ -30,11 +30,21 @@ std::string_view LevelName(LogLevel level) {
   }
 }
 
+// Game time to the microsecond: the sums of float frame times carry noise below that.
+std::string TimeText(double seconds) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.6f", seconds);
+  std::string text = buf;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
+
 template <class Fields>
 void Write(std::string_view event, const Fields& fields) {
   TraceState& s = State();
-  std::string line = "{\"frame\":" + std::to_string(Time::frameCount()) +
-                     ",\"time\":" + TraceValue(Time::timeAsDouble()).ToJson() + ",\"event\":" + JsonQuote(event);
+  std::string line = "{\"frame\":" + std::to_string(Time::frameCount()) + ",\"time\":" + TimeText(Time::timeAsDouble()) +
+                     ",\"event\":" + JsonQuote(event);
   for (const TraceField& f : fields) line += "," + JsonQuote(f.key) + ":" + f.value.ToJson();
   line += "}\n";
   std::lock_guard lock(s.mutex);

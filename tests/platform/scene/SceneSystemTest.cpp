@@ -178,8 +178,8 @@ TEST_F(SceneSystemFixture, SceneLoadsAreTraced) {
   std::ifstream in(trace);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find(R"({"frame":1,"time":0.016666)"), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find(R"("event":"scene","index":1,"name":"Menu"})"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find(R"({"frame":1,"time":0.016667,"event":"scene")"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find(R"("index":1,"name":"Menu"})"), std::string::npos) << text.str();
 }
 
 TEST(BuildList, RefusesAMissingSceneFile) {

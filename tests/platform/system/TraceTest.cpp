@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/system/Files.h"
+#include "platform/system/Trace.h"
+
+using namespace platform;
+
+namespace {
+
+std::string TempPath(const char* name) {
+  return std::filesystem::temp_directory_path().string() + "/doorstep-" + std::to_string(::getpid()) + "-" + name;
+}
+
+std::vector<std::string> LinesOf(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TEST(Trace, WritesFrameTimeAndEventOnEveryLineIncludingLogLines) {
+  const std::string path = TempPath("trace.jsonl");
+  Engine engine;
+  ASSERT_TRUE(Trace::Open(path));
+  engine.RunFrames(3, 1.0f / 3.0f);
+  Trace::Emit("state", {{"old", "InitState"}, {"new", "Start"}, {"count", 3}, {"fill", 0.25}, {"done", true}});
+  Log::Warning("a \"quoted\"\tline\\");
+  Trace::Close();
+  Log::Info("after closing");  // not traced
+  Trace::Emit("ignored");
+  auto lines = LinesOf(path);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], R"({"frame":3,"time":1,"event":"state","old":"InitState","new":"Start","count":3,"fill":0.25,"done":true})");
+  EXPECT_EQ(lines[1], R"({"frame":3,"time":1,"event":"log","level":"warning","text":"a \"quoted\"\tline\\"})");
+  std::filesystem::remove(path);
+}
+
+TEST(Trace, ValuesAreValidJson) {
+  EXPECT_EQ(TraceValue(std::string("\x01\n")).ToJson(), "\"\\u0001\\n\"");
+  EXPECT_EQ(TraceValue(0.1).ToJson(), "0.1");
+  EXPECT_EQ(TraceValue(1.0 / 3.0).ToJson(), "0.3333333333333333");
+  EXPECT_EQ(TraceValue(std::nan("")).ToJson(), "null");
+  EXPECT_EQ(TraceValue(-5).ToJson(), "-5");
+}
+
+TEST(Trace, AnUnwritablePathIsLoggedAndRefused) {
+  EXPECT_FALSE(Trace::Open("/nonexistent-folder/trace.jsonl"));
+  EXPECT_FALSE(Trace::IsOpen());
+}
+
+TEST(Files, WriteAtomicallyReplacesTheWholeFileAndLeavesNoTemporaries) {
+  const std::string folder = TempPath("files");
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/cache.zel";
+  ASSERT_TRUE(Files::WriteAtomically(path, "first version, longer than the second"));
+  ASSERT_TRUE(Files::WriteAtomically(path, std::string("second\0bytes", 12)));
+  EXPECT_EQ(Files::Read(path), std::string("second\0bytes", 12));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  std::string error;
+  EXPECT_FALSE(Files::Read(folder + "/missing", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(Files::WriteAtomically(folder + "/no/such/dir/file", "x"));
+  std::filesystem::remove_all(folder);
+}
