@@ -1,34 +1,57 @@
 #include "platform/render/RenderSystem.h"
 
+#include <cstdio>
+
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Window.h"
 #include "platform/render/gl/SceneRenderer.h"
+#include "platform/render/gl/UiRenderer.h"
 
 namespace platform {
+
+namespace {
+constexpr float kStatsSmoothing = 0.1f;  // the overlay's running average follows this fast
+}
 
 struct RenderSystem::Impl {
   Window& window;
   RenderSettings settings;
   std::weak_ptr<void> context;
   gl::SceneRenderer scene;
+  gl::UiRenderer ui;
   std::vector<gl::SceneRenderer::Item> extra;
   bool ready = false;
   bool warnedNoCamera = false;
+  float averageFrame = 1.0f / 60.0f;
 
-  Impl(Window& w, RenderSettings s) : window(w), settings(s), context(w.contextAlive()) {}
+  Impl(Window& w, RenderSettings s) : window(w), settings(s), context(w.contextAlive()), ui(settings.fontPath) {}
+
+  void DrawStats(int width) {
+    averageFrame += (window.frameTime() - averageFrame) * kStatsSmoothing;
+    const auto& s = scene.stats();
+    char line[160];
+    std::snprintf(line, sizeof line, "%.0f fps  %.2f ms  %d draws  %d lights", 1.0 / std::max(averageFrame, 1e-6f),
+                  averageFrame * 1000.0, s.drawCalls, s.lights);
+    const int size = std::max(12, width / 80);
+    ui.DrawLabel(line, 8, 8, size, Color{1, 1, 1, 1}, Color{0, 0, 0, 0.55f});
+  }
 };
 
 RenderSystem::RenderSystem(Window& window, RenderSettings settings)
-    : impl_(std::make_unique<Impl>(window, settings)) {
+    : impl_(std::make_unique<Impl>(window, std::move(settings))) {
   std::string error;
-  impl_->ready = impl_->scene.Init(error);
+  impl_->ready = impl_->scene.Init(error) && impl_->ui.Init(error);
   if (!impl_->ready) Log::Error("render: " + error);
 }
 
 RenderSystem::~RenderSystem() {
   // Without a context the GL names died with it.
-  if (impl_->context.expired()) impl_->scene.meshes().Abandon();
+  if (impl_->context.expired()) {
+    impl_->scene.Abandon();
+    impl_->ui.Abandon();
+  }
 }
 
 bool RenderSystem::ready() const { return impl_->ready; }
@@ -51,12 +74,23 @@ void RenderSystem::Draw() {
     impl_->warnedNoCamera = true;
     impl_->scene.Clear(impl_->settings.emptyColor);
   }
+  if (Engine::Exists()) impl_->ui.Draw(Engine::Current(), width, height);
+  if (w.showStats()) impl_->DrawStats(width);
+  impl_->ui.EndFrame();
 }
 
 RenderStats RenderSystem::stats() const {
   const auto& s = impl_->scene.stats();
-  return {s.drawCalls, s.opaque, s.transparent, s.lights, impl_->scene.meshes().uploads(),
-          static_cast<int>(impl_->scene.meshes().size())};
+  RenderStats out;
+  out.drawCalls = s.drawCalls;
+  out.opaque = s.opaque;
+  out.transparent = s.transparent;
+  out.lights = s.lights;
+  out.uiQuads = impl_->ui.quadsDrawn();
+  out.meshUploads = impl_->scene.meshes().uploads();
+  out.cachedMeshes = static_cast<int>(impl_->scene.meshes().size());
+  out.textRenders = impl_->ui.texts().renders();
+  return out;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
-// Draws the scene (and the UI over it) into the window at frame step 9; window mode only.
+// Draws the scene and the UI over it into the window at frame step 9; window mode only.
 #include <memory>
+#include <string>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
@@ -15,6 +16,8 @@ struct RenderSettings {
   Color groundAmbient{0.40f, 0.38f, 0.36f, 1};
   /// Drawn when the scene has no camera.
   Color emptyColor{0.08f, 0.08f, 0.10f, 1};
+  /// The UI's font (fonts-dejavu-core).
+  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 };
 
 /// What the last frame drew.
@@ -23,8 +26,10 @@ struct RenderStats {
   int opaque = 0;
   int transparent = 0;
   int lights = 0;
+  int uiQuads = 0;
   long long meshUploads = 0;  // since the system started
   int cachedMeshes = 0;
+  long long textRenders = 0;  // strings rendered by the font since the system started
 };
 
 class RenderSystem : public EngineSystem {
@@ -34,7 +39,7 @@ class RenderSystem : public EngineSystem {
   ~RenderSystem() override;
 
   void Draw() override;
-  /// False (with the reason logged once) when the shaders could not be built.
+  /// False (with the reason logged) when the shaders could not be built.
   bool ready() const;
   RenderStats stats() const;
   RenderSettings& settings();

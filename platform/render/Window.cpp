@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/gl/FrameTarget.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 
@@ -39,6 +42,16 @@ struct Window::State {
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = "no display: run with --headless, or under xvfb-run (" + std::string(SDL_GetError()) + ")";
+    return nullptr;
+  }
+  // Controllers are optional: without the subsystem the keyboard and touch still work.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::Info(std::string("render: no game controller support: ") + SDL_GetError());
+  // Without a display SDL may fall back to its offscreen driver: fine for hidden windows (tests),
+  // but a player asking for a window must hear that there is none.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (settings.visible && (driver == "offscreen" || driver == "dummy")) {
+    error = "no display: run with --headless, or under xvfb-run";
     return nullptr;
   }
   // The GL driver stays loaded for the life of the process: Mesa's modules leak what they
@@ -80,14 +93,88 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   state->fullscreen = settings.fullscreen;
   state->lastPresent = SDL_GetPerformanceCounter();
   Log::Info(std::string("render: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  return std::unique_ptr<Window>(new Window(std::move(state)));
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" + driver + " video)");
+  auto window = std::unique_ptr<Window>(new Window(std::move(state)));
+  window->UpdateScreenSize();
+  return window;
 }
 
 Window::Window(std::unique_ptr<State> state) : state_(std::move(state)) {}
 Window::~Window() = default;
 
+namespace {
+
+// Window points to frame pixels, origin bottom-left (SDL's origin is top-left).
+Vector2 ToScreen(SDL_Window* window, float x, float y) {
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GL_GetDrawableSize(window, &pw, &ph);
+  const float sx = static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
+  const float sy = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
+  return {x * sx, static_cast<float>(ph) - y * sy};
+}
+
+void Forward(SDL_Window* window, const SDL_Event& e, InputSystem& input) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!e.key.repeat) input.FeedSdlKey(e.key.keysym.sym, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as touches
+      const Vector2 p = ToScreen(window, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      const Vector2 o = ToScreen(window, 0, 0), d = ToScreen(window, static_cast<float>(e.motion.xrel),
+                                                                static_cast<float>(e.motion.yrel));
+      input.FeedMouseMotion(p.x, p.y, d.x - o.x, d.y - o.y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                         : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      if (button < 0) break;
+      const Vector2 p = ToScreen(window, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      input.FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, p.x, p.y);
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      input.FeedMouseWheel(e.wheel.preciseY);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int pw = 1, ph = 1;
+      SDL_GL_GetDrawableSize(window, &pw, &ph);
+      const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+      input.FeedTouch(static_cast<int>(e.tfinger.fingerId), phase, e.tfinger.x * static_cast<float>(pw),
+                      (1.0f - e.tfinger.y) * static_cast<float>(ph));
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameControllerOpen(e.cdevice.which)) input.FeedControllerConnected(true);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
+      input.FeedControllerConnected(false);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      input.FeedSdlControllerAxis(e.caxis.axis, e.caxis.value);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      input.FeedSdlControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 bool Window::PumpEvents() {
+  InputSystem* input = Engine::Exists() ? Engine::Current().GetSystem<InputSystem>() : nullptr;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -96,6 +183,7 @@ bool Window::PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) state_->quit = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
@@ -105,11 +193,19 @@ bool Window::PumpEvents() {
       default:
         break;
     }
+    if (input) Forward(state_->window, e, *input);
   }
   return !state_->quit;
 }
 
+void Window::UpdateScreenSize() {
+  const int w = pixelWidth(), h = pixelHeight();
+  // Setting the size resets the safe area, so only on a real change.
+  if (w != Screen::width() || h != Screen::height()) Screen::SetSize(w, h);
+}
+
 void Window::BeginFrame() {
+  UpdateScreenSize();
   std::string error;
   if (!state_->target->Ensure(pixelWidth(), pixelHeight(), state_->samples, error)) {
     // Fall back to no multisampling once rather than failing every frame.

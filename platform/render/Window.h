@@ -69,6 +69,7 @@ class Window {
 
  private:
   explicit Window(std::unique_ptr<State> state);
+  void UpdateScreenSize();
   std::unique_ptr<State> state_;
 };
 

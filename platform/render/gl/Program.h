@@ -18,6 +18,8 @@ class Program {
   void Use() const { glUseProgram(id_); }
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
   GLuint id() const { return id_; }
+  /// Forget the name without deleting it (the context is gone).
+  void Abandon() { id_ = 0; }
 
  private:
   GLuint id_ = 0;

@@ -48,6 +48,11 @@ class SceneRenderer {
   /// Clears to a colour when there is no camera.
   void Clear(const Color& color);
   MeshCache& meshes() { return meshes_; }
+  /// Forget every GL name without deleting it (the context is gone).
+  void Abandon() {
+    meshes_.Abandon();
+    lit_.Abandon();
+  }
   const SceneStats& stats() const { return stats_; }
 
  private:

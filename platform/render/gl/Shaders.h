@@ -88,6 +88,7 @@ uniform vec4 uRect;       // x, y, width, height in pixels (top left origin)
 uniform int uFillMethod;  // 0 none, 1 horizontal, 2 vertical, 3 radial 360
 uniform int uFillOrigin;
 uniform float uFillAmount;
+uniform int uClockwise;
 uniform int uRound;       // draw as a disc inscribed in the rectangle
 out vec4 fragColor;
 void main() {
@@ -99,10 +100,11 @@ void main() {
     float y = uFillOrigin == 0 ? 1.0 - p.y : p.y;
     if (y > uFillAmount) discard;
   } else if (uFillMethod == 3) {
-    // Clockwise from the origin side (0 bottom, 1 right, 2 top, 3 left), as seen on screen.
+    // From the origin side (0 bottom, 1 right, 2 top, 3 left), clockwise or not as seen on screen.
     vec2 d = vec2(p.x - 0.5, 0.5 - p.y);
     float start = uFillOrigin == 0 ? -1.5707963 : uFillOrigin == 1 ? 0.0 : uFillOrigin == 2 ? 1.5707963 : 3.1415926;
-    float a = start - atan(d.y, d.x);
+    float theta = atan(d.y, d.x);
+    float a = uClockwise == 1 ? start - theta : theta - start;
     a = mod(a + 12.566370, 6.2831853);
     if (a > uFillAmount * 6.2831853) discard;
   }

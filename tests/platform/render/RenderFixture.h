@@ -35,9 +35,14 @@ class RenderFixture : public testing::Test {
     std::string error;
     window = platform::Window::Create(s, error);
     if (!window) GTEST_SKIP() << "no display for the window tests (" << error << ")";
+    FreshEngine();
+    ASSERT_TRUE(render->ready());
+  }
+  /// An empty world drawn by a new render system, for each case of a table.
+  void FreshEngine() {
+    engine.reset();
     engine = std::make_unique<platform::Engine>();
     render = &engine->AddSystem(std::make_unique<platform::RenderSystem>(*window));
-    ASSERT_TRUE(render->ready());
   }
   void TearDown() override {
     engine.reset();  // GL objects go while the context is still there
