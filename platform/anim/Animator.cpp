@@ -42,6 +42,14 @@ const char* TypeName(AnimatorParameterType t) {
   return "?";
 }
 
+// 'Name' when the caller gave one, else #id. (Built by appending: GCC 12 warns falsely on
+// "literal" + std::string at -O2.)
+std::string Label(int id, std::string_view name) {
+  std::string out;
+  if (name.empty()) return out.append("#").append(std::to_string(id));
+  return out.append("'").append(name).append("'");
+}
+
 bool IsTransformProperty(CurveProperty p) { return p <= CurveProperty::LocalScaleZ; }
 bool IsRootProperty(CurveProperty p) { return p >= CurveProperty::RootPositionX && p <= CurveProperty::RootRotationZ; }
 
@@ -226,12 +234,12 @@ void* ResolveField(Behaviour& b, const TypeInfo& info, std::string_view path, Fi
       }
       default: break;
     }
-    why = "'" + std::string(path) + "' does not lead to a number or flag";
+    why = std::string(1, '\'').append(path).append("' does not lead to a number or flag");
     return nullptr;
   }
   kind = type->kind;
   if (kind != FieldKind::Float && kind != FieldKind::Double && kind != FieldKind::Int && kind != FieldKind::Bool) {
-    why = "'" + std::string(path) + "' is a " + std::string(FieldKindName(kind)) + ", not a number or flag";
+    why = std::string(1, '\'').append(path).append("' is a ").append(FieldKindName(kind)).append(", not a number or flag");
     return nullptr;
   }
   return address;
@@ -341,7 +349,7 @@ void Animator::Warn(int id, const std::string& line) {
 }
 
 AnimatorParameter* Animator::Param(int id, std::string_view paramName, AnimatorParameterType type, const char* use) {
-  const std::string label = paramName.empty() ? "#" + std::to_string(id) : "'" + std::string(paramName) + "'";
+  const std::string label = Label(id, paramName);
   if (!EnsureInitialized()) {
     Warn(id, "Animator '" + name() + "' has no controller: " + use + " of " + label + " ignored");
     return nullptr;
@@ -464,7 +472,7 @@ int Animator::StateIndex(int hash, std::string_view stateName, const char* use) 
   }
   const int index = controller->FindState(hash);
   if (index < 0) {
-    const std::string label = stateName.empty() ? "#" + std::to_string(hash) : "'" + std::string(stateName) + "'";
+    const std::string label = Label(hash, stateName);
     Log::Warning("Animator '" + name() + "': " + use + " could not find state " + label);
   }
   return index;
