@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string err;
+};
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/doorstep-cli-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Runs the built doorstep with its stderr captured (the arguments are ours, no user text).
+  Outcome Doorstep(const std::string& args) const {
+    const std::string err = dir_ + "/stderr";
+    std::string command = std::string(DOORSTEP_BINARY) + " " + args + " --data-dir " + dir_ + "/data 2>" + err + " >/dev/null";
+    int status = std::system(command.c_str());
+    Outcome r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(err);
+    std::stringstream s;
+    s << in.rdbuf();
+    r.err = s.str();
+    return r;
+  }
+
+  std::string CopyContent() const {
+    const std::string content = dir_ + "/content";
+    fs::copy(DOORSTEP_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    return content;
+  }
+
+  std::string dir_;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST_F(CommandLine, AHeadlessRunWritesATraceWithTheSceneLoad) {
+  const std::string trace = dir_ + "/t.jsonl";
+  Outcome r = Doorstep("--headless --scene 0 --frames 5 --trace " + trace);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string text = ReadAll(trace);
+  EXPECT_EQ(text.rfind(R"({"frame":0,"time":0,"event":"scene","index":0,"name":"StartUp"})", 0), 0u) << text;
+  EXPECT_TRUE(fs::exists(dir_ + "/data/prefs.sqlite"));
+}
+
+TEST_F(CommandLine, AMalformedSceneFileExitsNonZeroNamingTheFile) {
+  const std::string content = CopyContent();
+  const std::string scene = content + "/scenes/Level1.json";
+  std::ofstream(scene) << R"({"objects": [{"id": "a", "components": [{"type": "NoSuchBehaviour"}]}]})";
+  Outcome r = Doorstep("--headless --content " + content + " --scene 2 --frames 1");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find(scene + " at /objects/0/components/0/type: unknown component type 'NoSuchBehaviour'"), std::string::npos)
+      << r.err;
+}
+
+TEST_F(CommandLine, MissingOrBrokenFilesGiveOneLineAndANonZeroExit) {
+  const std::string content = CopyContent();
+  std::ofstream(content + "/build.json") << R"({"scenes": ["scenes/StartUp.json", )";
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--headless --content " + dir_ + "/nowhere", "the content folder " + dir_ + "/nowhere does not exist"},
+      {"--headless --content " + content, content + "/build.json at line 1"},
+      {"--headless --scene 9", "no scene with build index 9 (the build has 5 scenes)"},
+      {"--headless --trace " + dir_ + "/no/such/folder/t.jsonl", "cannot write " + dir_ + "/no/such/folder/t.jsonl"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = Doorstep(c.args);
+    EXPECT_EQ(r.exitCode, 1) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST_F(CommandLine, WithoutHeadlessItPointsAtHeadless) {
+  Outcome r = Doorstep("--frames 1");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
