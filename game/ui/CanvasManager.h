@@ -1,0 +1,44 @@
+#pragma once
+// The level's HUD controller: the registry of on-screen pieces and the three ways out of a level.
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Button;
+class Text;
+}  // namespace platform
+class FadeEffect;
+class MassageBox;
+class LevelManager;
+
+class CanvasManager : public platform::Behaviour {
+ public:
+  static inline platform::Ref<CanvasManager> CM;
+
+  platform::Ref<platform::Button> ringBell;
+  platform::Ref<FadeEffect> fadeEffect;
+  // The popups are held by their scene objects until their own behaviours exist.
+  platform::Ref<platform::GameObject> levelCompleted;
+  platform::Ref<platform::GameObject> levelFailed;
+  platform::Ref<platform::GameObject> pausePopUp;
+  platform::Ref<MassageBox> massageBox;
+  platform::Ref<platform::GameObject> HUD;
+  platform::Ref<platform::Text> bellStatsText;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void InitCanvasManager();
+  /// Redraws the bell counter as "rung/objective".
+  void UpdateBellStatus();
+  /// Counts one rung bell (clamped to the objective) and redraws; the argument has no effect.
+  void UpdateBellStatus(int value);
+  void Restart();
+  void Home();
+  void NextLevel();
+
+ private:
+  void LeaveTo(int buildIndex);
+  platform::Ref<LevelManager> levelManager;
+};
