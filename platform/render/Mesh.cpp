@@ -14,6 +14,11 @@ std::uint64_t Mesh::NextStamp() {
 
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
   vertices_ = std::move(vertices);
+  boundsMin_ = boundsMax_ = vertices_.empty() ? Vector3(0.0f) : vertices_.front();
+  for (const auto& v : vertices_) {
+    boundsMin_ = glm::min(boundsMin_, v);
+    boundsMax_ = glm::max(boundsMax_, v);
+  }
   version_ = NextStamp();
 }
 void Mesh::SetNormals(std::vector<Vector3> normals) {
@@ -31,6 +36,7 @@ void Mesh::SetTriangles(std::vector<std::uint32_t> triangles) {
 
 void Mesh::Clear() {
   vertices_.clear();
+  boundsMin_ = boundsMax_ = Vector3(0.0f);
   normals_.clear();
   colors_.clear();
   triangles_.clear();
@@ -58,20 +64,6 @@ bool Mesh::IsValid() const {
   if (!normals_.empty() && normals_.size() != vertices_.size()) return false;
   if (!colors_.empty() && colors_.size() != vertices_.size()) return false;
   return std::all_of(triangles_.begin(), triangles_.end(), [&](std::uint32_t i) { return i < vertices_.size(); });
-}
-
-Vector3 Mesh::boundsMin() const {
-  if (vertices_.empty()) return Vector3(0.0f);
-  Vector3 m = vertices_.front();
-  for (const auto& v : vertices_) m = glm::min(m, v);
-  return m;
-}
-
-Vector3 Mesh::boundsMax() const {
-  if (vertices_.empty()) return Vector3(0.0f);
-  Vector3 m = vertices_.front();
-  for (const auto& v : vertices_) m = glm::max(m, v);
-  return m;
 }
 
 namespace {
@@ -105,8 +97,10 @@ struct Builder {
   }
 };
 
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 12;     // from pole to pole of a sphere
+// Enough for smooth silhouettes at phone size with per-pixel light; software rasterisers shade
+// every vertex on the calling thread, so no more.
+constexpr int kSegments = 16;  // around the y axis
+constexpr int kRings = 8;      // from pole to pole of a sphere
 
 Vector3 Around(float angle, float radius, float y) { return {radius * std::sin(angle), y, radius * std::cos(angle)}; }
 

@@ -43,14 +43,16 @@ class Mesh {
   std::uint64_t version() const { return version_; }
   /// Indices in range and a whole number of triangles; normals and colours empty or one per vertex.
   bool IsValid() const;
-  Vector3 boundsMin() const;
-  Vector3 boundsMax() const;
+  /// Corners of the box around the vertices (kept up to date by SetVertices).
+  Vector3 boundsMin() const { return boundsMin_; }
+  Vector3 boundsMax() const { return boundsMax_; }
 
  private:
   std::vector<Vector3> vertices_;
   std::vector<Vector3> normals_;
   std::vector<Color> colors_;
   std::vector<std::uint32_t> triangles_;
+  Vector3 boundsMin_{0.0f}, boundsMax_{0.0f};
   static std::uint64_t NextStamp();
   std::uint64_t version_ = NextStamp();
 };

@@ -86,6 +86,7 @@ RenderStats RenderSystem::stats() const {
   out.opaque = s.opaque;
   out.transparent = s.transparent;
   out.lights = s.lights;
+  out.culled = s.culled;
   out.uiQuads = impl_->ui.quadsDrawn();
   out.meshUploads = impl_->scene.meshes().uploads();
   out.cachedMeshes = static_cast<int>(impl_->scene.meshes().size());

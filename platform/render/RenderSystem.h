@@ -12,8 +12,8 @@ class Window;
 
 struct RenderSettings {
   /// Soft hemisphere ambient light: from above and from below.
-  Color skyAmbient{0.62f, 0.64f, 0.70f, 1};
-  Color groundAmbient{0.40f, 0.38f, 0.36f, 1};
+  Color skyAmbient{0.46f, 0.48f, 0.54f, 1};
+  Color groundAmbient{0.30f, 0.28f, 0.27f, 1};
   /// Drawn when the scene has no camera.
   Color emptyColor{0.08f, 0.08f, 0.10f, 1};
   /// The UI's font (fonts-dejavu-core).
@@ -26,6 +26,7 @@ struct RenderStats {
   int opaque = 0;
   int transparent = 0;
   int lights = 0;
+  int culled = 0;  // mesh renderers outside the view
   int uiQuads = 0;
   long long meshUploads = 0;  // since the system started
   int cachedMeshes = 0;

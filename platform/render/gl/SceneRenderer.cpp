@@ -66,6 +66,17 @@ void SceneRenderer::Clear(const Color& color) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+bool SceneRenderer::Visible(const Mesh& mesh, const Matrix4& model) const {
+  // The bounding sphere of the mesh's box against the six planes of the view.
+  const Vector3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+  const Vector3 centre = Vector3(model * Vector4((lo + hi) * 0.5f, 1.0f));
+  const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+  const float radius = glm::length(hi - lo) * 0.5f * scale;
+  for (const Vector4& p : planes_)
+    if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
 void SceneRenderer::Collect(const Vector3& eye, const std::vector<Item>& extraItems) {
   opaque_.clear();
   transparent_.clear();
@@ -74,9 +85,13 @@ void SceneRenderer::Collect(const Vector3& eye, const std::vector<Item>& extraIt
     const MeshFilter* filter = r->GetComponent<MeshFilter>();
     const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
     if (!mesh) continue;
+    const Matrix4 model = r->transform().localToWorldMatrix();
+    if (!Visible(*mesh, model)) {
+      ++stats_.culled;
+      continue;
+    }
     const Material& m = r->sharedMaterial ? *r->sharedMaterial : kDefaultMaterial;
-    Item item{mesh, r->transform().localToWorldMatrix(), m.color, m.emissionColor, m.unlit,
-              m.transparent, !filter->mesh, 0.0f};
+    Item item{mesh, model, m.color, m.emissionColor, m.unlit, m.transparent, !filter->mesh, 0.0f};
     (m.transparent ? transparent_ : opaque_).push_back(item);
   }
 
@@ -162,6 +177,14 @@ void SceneRenderer::Draw(const Camera& camera, int width, int height, const Scen
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
   const Matrix4 viewProjection = camera.ProjectionMatrix(aspect) * camera.worldToCameraMatrix();
   const Vector3 eye = camera.transform().position();
+  // Frustum planes (a, b, c, d), inside where a x + b y + c z + d >= 0, normalised.
+  const glm::mat4 t = glm::transpose(viewProjection);
+  const Vector4 rows[4] = {t[0], t[1], t[2], t[3]};
+  for (int i = 0; i < 3; ++i) {
+    planes_[2 * i] = rows[3] + rows[i];
+    planes_[2 * i + 1] = rows[3] - rows[i];
+  }
+  for (auto& p : planes_) p /= std::max(glm::length(Vector3(p)), 1e-12f);
   Collect(eye, extraItems);
 
   Clear(camera.backgroundColor);

@@ -16,8 +16,8 @@ class Material;
 namespace platform::gl {
 
 struct SceneLighting {
-  Color skyAmbient{0.62f, 0.64f, 0.70f, 1};
-  Color groundAmbient{0.40f, 0.38f, 0.36f, 1};
+  Color skyAmbient{0.46f, 0.48f, 0.54f, 1};
+  Color groundAmbient{0.30f, 0.28f, 0.27f, 1};
 };
 
 struct SceneStats {
@@ -25,6 +25,7 @@ struct SceneStats {
   int opaque = 0;
   int transparent = 0;
   int lights = 0;
+  int culled = 0;  // outside the view
 };
 
 class SceneRenderer {
@@ -58,6 +59,8 @@ class SceneRenderer {
  private:
   void Collect(const Vector3& eye, const std::vector<Item>& extraItems);
   void DrawItem(const Item& item);
+  bool Visible(const Mesh& mesh, const Matrix4& model) const;
+  Vector4 planes_[6];
 
   Program lit_;
   MeshCache meshes_;

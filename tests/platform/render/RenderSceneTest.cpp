@@ -207,3 +207,17 @@ TEST_F(RenderScene, ProjectorFootprintAndSpotLightShowOnTheGroundInTheirColours)
   const Rgb beside = AtWorld(f, {-2.5f, 0, 1.6f});
   EXPECT_NEAR(beside.r, plain.r, 6);
 }
+
+TEST_F(RenderScene, ObjectsOutsideTheViewAreSkipped) {
+  AddCamera({0, 0, 0}, {0, 0, 10});
+  AddPrimitive("Ahead", PrimitiveType::Box, {0, 0, 5}, {1, 0, 0, 1});
+  AddPrimitive("Behind", PrimitiveType::Box, {0, 0, -5}, {1, 0, 0, 1});
+  AddPrimitive("FarRight", PrimitiveType::Box, {50, 0, 5}, {1, 0, 0, 1});
+  AddPrimitive("BeyondFar", PrimitiveType::Sphere, {0, 0, 1100}, {1, 0, 0, 1});
+  // Its centre is outside the view but its side reaches in.
+  AddPrimitive("Wide", PrimitiveType::Box, {12, 0, 5}, {0, 1, 0, 1}).transform().SetLocalScale({20, 1, 1});
+  const FrameImage f = DrawFrame();
+  EXPECT_EQ(render->stats().culled, 3);
+  EXPECT_EQ(render->stats().opaque, 2);
+  EXPECT_GT(At(f, kWidth - 2, kHeight / 2).g, 100) << "the wide box still shows at the right edge";
+}

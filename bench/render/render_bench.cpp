@@ -1,0 +1,137 @@
+// The renderer's CPU cost: a 2,000-object street frame, and a vision cone's mesh rebuilt and uploaded every frame.
+// Needs a display (xvfb-run -a); LIBGL_ALWAYS_SOFTWARE=1 gives llvmpipe.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/render/gl/MeshCache.h"
+
+using namespace platform;
+
+namespace {
+
+std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  Log::SetConsoleEnabled(false);
+  WindowSettings s;
+  s.width = 1280;
+  s.height = 720;
+  s.visible = false;
+  s.vsync = false;
+  std::string error;
+  auto window = Window::Create(s, error);
+  if (!window) state.SkipWithError(("no display (run under xvfb-run -a): " + error).c_str());
+  return window;
+}
+
+// The fan a vision cone builds: the origin, then `rays` points from left to right.
+void BuildCone(Mesh& mesh, std::vector<Vector3>& v, std::vector<std::uint32_t>& t, int rays, float wobble) {
+  v.clear();
+  t.clear();
+  v.emplace_back(0, 0, 0);
+  for (int i = 0; i < rays; ++i) {
+    const float a = (-45.0f + 90.0f * static_cast<float>(i) / static_cast<float>(rays - 1)) * Mathf::Deg2Rad;
+    const float r = 8.0f + std::sin(a * 7 + wobble);
+    v.emplace_back(r * std::sin(a), 0.0f, r * std::cos(a));
+  }
+  for (std::uint32_t i = 1; i + 1 < static_cast<std::uint32_t>(v.size()); ++i) t.insert(t.end(), {0, i, i + 1});
+  mesh.SetVertices(v);
+  mesh.SetTriangles(t);
+  mesh.RecalculateNormals();
+}
+
+void BM_ConeMeshBuildAndUpload(benchmark::State& state) {
+  auto window = OpenWindow(state);
+  if (!window) return;
+  gl::MeshCache cache;
+  Mesh mesh;
+  std::vector<Vector3> v;
+  std::vector<std::uint32_t> t;
+  const int rays = static_cast<int>(state.range(0)) - 1;  // plus the origin
+  float wobble = 0;
+  for (auto _ : state) {
+    BuildCone(mesh, v, t, rays + (static_cast<int>(wobble * 10) % 3), wobble);  // the count changes too
+    benchmark::DoNotOptimize(cache.Get(mesh));
+    wobble += 0.1f;
+    cache.EndFrame();
+  }
+  state.counters["uploads"] = static_cast<double>(cache.uploads());
+}
+BENCHMARK(BM_ConeMeshBuildAndUpload)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame(benchmark::State& state) {
+  auto window = OpenWindow(state);
+  if (!window) return;
+  {
+    Engine engine;
+    auto& render = engine.AddSystem(std::make_unique<RenderSystem>(*window));
+    GameObject& cam = engine.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 30, -40});
+    cam.transform().LookAt(Vector3(0, 0, 10));
+    cam.AddComponent<Camera>();
+    GameObject& sun = engine.CreateObject("Sun");
+    sun.transform().SetRotation(Quat::Euler(50, 30, 0));
+    sun.AddComponent<Light>();
+    const int n = static_cast<int>(state.range(0));
+    const PrimitiveType kinds[] = {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Sphere, PrimitiveType::Capsule};
+    std::vector<std::shared_ptr<Material>> materials;
+    for (int i = 0; i < 8; ++i) materials.push_back(std::make_shared<Material>(Color{0.2f + 0.1f * i, 0.5f, 0.8f - 0.1f * i, 1}));
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    for (int i = 0; i < n; ++i) {
+      GameObject& o = engine.CreateObject("Prop");
+      o.transform().SetPosition({static_cast<float>(i % side) * 1.5f - side * 0.75f, 0.5f, static_cast<float>(i / side) * 1.5f});
+      o.AddComponent<MeshFilter>().primitive = kinds[i % 4];
+      o.AddComponent<MeshRenderer>().sharedMaterial = materials[static_cast<std::size_t>(i) % materials.size()];
+    }
+    // A street's watchers: four radar beams, two camera footprints, two translucent cones.
+    for (int i = 0; i < 4; ++i) {
+      GameObject& radar = engine.CreateObject("Radar");
+      radar.transform().SetPosition({-15.0f + 10 * i, 6, 20});
+      radar.transform().SetRotation(Quat::Euler(60, 0, 0));
+      auto& l = radar.AddComponent<Light>();
+      l.type = LightType::Spot;
+      l.range = 12;
+      l.spotAngle = 40;
+    }
+    for (int i = 0; i < 2; ++i) {
+      GameObject& cctv = engine.CreateObject("CCTV");
+      cctv.transform().SetPosition({-8.0f + 16 * i, 5, 10});
+      cctv.transform().SetRotation(Quat::Euler(70, 0, 0));
+      cctv.AddComponent<Projector>().material().color = Color{1, 1, 1, 1};
+    }
+    for (int i = 0; i < 2; ++i) {
+      GameObject& cone = engine.CreateObject("Cone");
+      cone.transform().SetPosition({-5.0f + 10 * i, 0.05f, 5});
+      auto mesh = std::make_shared<Mesh>();
+      std::vector<Vector3> v;
+      std::vector<std::uint32_t> t;
+      BuildCone(*mesh, v, t, 120, 0);
+      cone.AddComponent<MeshFilter>().mesh = mesh;
+      auto& r = cone.AddComponent<MeshRenderer>();
+      r.material() = Material(Color{1, 1, 0, 0.4f}, true);
+    }
+    engine.Frame(1.0f / 60.0f);
+    window->Present();
+    for (auto _ : state) {
+      engine.Frame(1.0f / 60.0f);
+      window->Present();
+    }
+    state.counters["draws"] = render.stats().drawCalls;
+  }
+}
+BENCHMARK(BM_Frame)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
