@@ -54,7 +54,14 @@ template <int N>
 glm::vec<N, float> VecN(const json& v, const SpecLocation& where) {
   if (!v.is_array() || v.size() != N) WrongType(where, "an array of " + std::to_string(N) + " numbers", v);
   glm::vec<N, float> out(0.0f);
-  for (int i = 0; i < N; ++i) out[i] = Float(v[static_cast<std::size_t>(i)], At(where, static_cast<std::size_t>(i)));
+  for (std::size_t i = 0; i < N; ++i) {
+    const json& e = v[i];
+    // The element's location is only spelled out when it is wrong.
+    if (e.is_number_integer() || (e.is_number_float() && std::fabs(e.get<double>()) <= std::numeric_limits<float>::max()))
+      out[static_cast<int>(i)] = e.get<float>();
+    else
+      out[static_cast<int>(i)] = Float(e, At(where, i));
+  }
   return out;
 }
 

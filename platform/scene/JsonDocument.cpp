@@ -1,8 +1,34 @@
 #include "platform/scene/JsonDocument.h"
 
+#include <algorithm>
+
 #include "platform/system/Files.h"
 
 namespace platform {
+namespace {
+
+// Deepest nesting of arrays and objects, found by a scan that skips strings; cheaper than a
+// parser callback, and a deep document is refused before any of it is built.
+int NestingDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
 
 std::shared_ptr<const JsonDocument> JsonDocument::Load(const std::string& path, std::string& error) {
   std::string reason;
@@ -19,14 +45,13 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, s
     error = name + ": the file is larger than " + std::to_string(MaxBytes >> 20) + " MB";
     return nullptr;
   }
-  bool tooDeep = false;
-  nlohmann::json::parser_callback_t guard = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > MaxDepth) tooDeep = true;
-    return !tooDeep;
-  };
+  if (NestingDepth(text) > MaxDepth) {
+    error = name + ": nested deeper than " + std::to_string(MaxDepth) + " levels";
+    return nullptr;
+  }
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(text.begin(), text.end(), guard, true, false);
+    root = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false);
   } catch (const nlohmann::json::parse_error& e) {
     // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
     std::string what = e.what();
@@ -35,10 +60,6 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, s
     return nullptr;
   } catch (const std::exception& e) {
     error = name + ": " + e.what();
-    return nullptr;
-  }
-  if (tooDeep) {
-    error = name + ": nested deeper than " + std::to_string(MaxDepth) + " levels";
     return nullptr;
   }
   return FromValue(std::move(root), std::move(name));

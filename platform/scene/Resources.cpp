@@ -36,7 +36,7 @@ bool Fill(const std::shared_ptr<const JsonDocument>& doc, std::type_index type, 
   try {
     NoSceneReferences none;
     FieldWriter writer(none);
-    writer.WriteRecord(*info, record, doc->root(), SpecLocation{doc, "", ""}, "", ignoreUnknownKeys);
+    writer.WriteRecord(*info, record, doc->root(), SpecLocation{doc.get(), "", ""}, "", ignoreUnknownKeys);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -100,7 +100,7 @@ class PlanReader {
   void ReadScene(const std::shared_ptr<const JsonDocument>& doc) {
     Context ctx{doc, "", "", {}};
     Use(doc);
-    SpecLocation at{doc, "", ""};
+    SpecLocation at{doc.get(), "", ""};
     const json& root = doc->root();
     if (!root.is_object()) WrongType(at, "an object with \"objects\"", root);
     OnlyKeys(root, at, {"name", "objects"}, "a scene");
@@ -110,7 +110,7 @@ class PlanReader {
   // Reads a template body; returns the index of its one root object.
   int ReadTemplate(const Context& ctx) {
     Use(ctx.doc);
-    SpecLocation at{ctx.doc, "", ctx.via};
+    SpecLocation at{ctx.doc.get(), "", ctx.via};
     const json& root = ctx.doc->root();
     if (!root.is_object()) WrongType(at, "an object with \"objects\"", root);
     OnlyKeys(root, at, {"name", "objects"}, "a template");

@@ -13,7 +13,7 @@ namespace platform {
 
 /// A place in a content file: the file and a JSON pointer, plus how the reader got there.
 struct SpecLocation {
-  std::shared_ptr<const JsonDocument> doc;
+  const JsonDocument* doc = nullptr;  // kept alive by the plan or the caller
   std::string pointer;
   std::string via;  // " (in template X placed at FILE at /objects/2)" for template contents
 

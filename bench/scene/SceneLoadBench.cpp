@@ -1,0 +1,90 @@
+// Reading, checking and building a 2,000-object scene; the budget is 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+#include "platform/scene/SceneLoader.h"
+
+using namespace platform;
+
+namespace {
+
+class Prop : public Behaviour {
+ public:
+  float speed = 0;
+  int order = 0;
+  std::string label;
+  Vector3 offset{0.0f};
+  std::vector<Vector3> route;
+  GameObject* target = nullptr;
+};
+
+// 2,000 objects: 400 roots, each with four children; every object has a component with six fields.
+std::string BigScene() {
+  std::string s = R"({"name": "Big", "objects": [)";
+  int id = 0;
+  for (int r = 0; r < 400; ++r) {
+    int root = id++;
+    if (r) s += ",";
+    s += R"({"id": "o)" + std::to_string(root) + R"(", "name": "House )" + std::to_string(r) +
+         R"(", "transform": {"position": [)" + std::to_string(r) + R"(, 0, 3], "rotation": [0, 90, 0]},)"
+         R"("components": [{"type": "Prop", "fields": {"speed": 1.5, "order": 3, "label": "root", "offset": [1, 2, 3],)"
+         R"("route": [[0, 0, 0], [1, 0, 0], [2, 0, 1]], "target": "o0"}}], "children": [)";
+    for (int c = 0; c < 4; ++c) {
+      int child = id++;
+      if (c) s += ",";
+      s += R"({"id": "o)" + std::to_string(child) + R"(", "transform": {"position": [0, 1, 0]}, "components": [{"type": "Prop", "fields": )"
+           R"({"speed": 2, "order": )" + std::to_string(c) + R"(, "label": "child", "offset": [0, 0, 1], "route": [], "target": "o)" +
+           std::to_string(root) + R"("}}]})";
+    }
+    s += "]}";
+  }
+  return s + "]}";
+}
+
+void LoadBigScene(benchmark::State& state) {
+  const std::string text = BigScene();
+  Engine engine;
+  for (auto _ : state) {
+    std::string error;
+    auto plan = SceneLoader::PrepareText(text, "big.json", error);
+    if (!plan) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    auto roots = plan->Build(engine);
+    benchmark::DoNotOptimize(roots.data());
+    state.PauseTiming();
+    engine.DestroySceneObjects();
+    engine.Frame(1.0f / 60.0f);
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = 2000;
+}
+BENCHMARK(LoadBigScene)->Unit(benchmark::kMillisecond);
+
+// The read-and-check half alone (what an asynchronous load does in its first frame).
+void PrepareBigScene(benchmark::State& state) {
+  const std::string text = BigScene();
+  for (auto _ : state) {
+    std::string error;
+    auto plan = SceneLoader::PrepareText(text, "big.json", error);
+    benchmark::DoNotOptimize(plan.get());
+  }
+}
+BENCHMARK(PrepareBigScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+DOORSTEP_TYPE(Prop) {
+  r.Field("speed", &Prop::speed)
+      .Field("order", &Prop::order)
+      .Field("label", &Prop::label)
+      .Field("offset", &Prop::offset)
+      .Field("route", &Prop::route)
+      .Field("target", &Prop::target);
+}
+
+BENCHMARK_MAIN();
