@@ -78,6 +78,10 @@ bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float ra
   return world->CapsuleCast(point1, point2, radius, unit, maxDistance, layerMask, HitsTriggers(qti), hit);
 }
 
+void Physics::SyncTransforms() {
+  if (PhysicsWorld* world = CurrentWorld()) world->SyncTransforms();
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                               QueryTriggerInteraction qti) {
   std::vector<Collider*> out;

@@ -52,6 +52,11 @@ class Physics {
   static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
                           RaycastHit& hit, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
+  /// Queries always see bodies, and colliders that have moved before, where their transforms
+  /// stand. A collider without a body is first checked for movement at the next physics step;
+  /// call this after moving one to have the very next query see it.
+  static void SyncTransforms();
+
   /// Every collider touching or inside the sphere, in the order the colliders entered the
   /// world (their OnEnable; for a loaded scene, scene order).
   static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers,

@@ -206,7 +206,10 @@ namespace {
 
 struct TriggerPair {
   Ref<Collider> a, b;  // a entered the world first
-  bool announced = false;
+  // Which sides have had their enter hook: a leave goes to exactly those, so that a hook
+  // switching a collider off halfway through an enter keeps both sides' counts even.
+  bool sentA = false, sentB = false;
+  bool announced() const { return sentA || sentB; }
 };
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
@@ -563,6 +566,13 @@ struct PhysicsWorld::Impl {
     Reconcile();
   }
 
+  void SyncAllTransforms() {
+    Reconcile();
+    for (auto& [seq, c] : colliders)
+      if (c->placed && !c->body) SyncStatic(*c);
+    SyncForQuery();
+  }
+
   // ---- the step ------------------------------------------------------------------------------
 
   void Step(float dt) {
@@ -687,34 +697,47 @@ struct PhysicsWorld::Impl {
         const PairKey key = KeyOf(*a, *b);
         if (now.count(key)) continue;
         if (a->seq > b->seq) std::swap(a, b);
-        now.emplace(key, TriggerPair{a->collider, b->collider, false});
+        now.emplace(key, TriggerPair{a->collider, b->collider});
       }
     }
-    struct Event {
-      PairKey key;
-      Ref<Collider> a, b;
-      bool enter;
-    };
-    std::vector<Event> events;
+    std::vector<TriggerPair> exits;
+    std::vector<PairKey> enters;
     for (auto& [key, pair] : touching)
-      if (!now.count(key) && pair.announced) events.push_back({key, pair.a, pair.b, false});
+      if (!now.count(key) && pair.announced()) exits.push_back(pair);
     for (auto& [key, pair] : now) {
-      if (auto it = touching.find(key); it != touching.end()) pair.announced = it->second.announced;
-      else events.push_back({key, pair.a, pair.b, true});
+      if (auto it = touching.find(key); it != touching.end()) {
+        pair.sentA = it->second.sentA;
+        pair.sentB = it->second.sentB;
+      } else {
+        enters.push_back(key);
+      }
     }
     touching = std::move(now);
-    for (const Event& e : events) {
-      Collider* a = e.a.get();
-      Collider* b = e.b.get();
-      if (!a || !b) continue;
-      if (e.enter) {
-        // A hook may have switched one of the two off since: then there is nothing to enter.
-        auto it = touching.find(e.key);
-        if (it == touching.end() || it->second.announced) continue;
-        it->second.announced = true;
-      }
-      Deliver(*a, *b, e.enter);
-    }
+    for (const TriggerPair& p : exits) SendExits(p);
+    for (const PairKey& key : enters) SendEnters(key);
+  }
+
+  // Each side is looked up again before its hook: an earlier hook may have ended the pair.
+  void SendEnters(const PairKey& key) {
+    auto it = touching.find(key);
+    if (it == touching.end() || it->second.announced()) return;
+    Collider* a = it->second.a.get();
+    Collider* b = it->second.b.get();
+    if (!a || !b) return;
+    it->second.sentA = true;
+    SendTo(*a, *b, true);
+    it = touching.find(key);
+    if (it == touching.end()) return;
+    it->second.sentB = true;
+    SendTo(*b, *a, true);
+  }
+
+  static void SendExits(const TriggerPair& p) {
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    if (!a || !b) return;
+    if (p.sentA) SendTo(*a, *b, false);
+    if (p.sentB) SendTo(*b, *a, false);
   }
 
   static void SendTo(Collider& self, Collider& other, bool enter) {
@@ -730,11 +753,6 @@ struct PhysicsWorld::Impl {
         else Guard("OnTriggerExit", *b, [&] { b->OnTriggerExit(other); });
       }
     }
-  }
-
-  static void Deliver(Collider& a, Collider& b, bool enter) {
-    SendTo(a, b, enter);
-    SendTo(b, a, enter);
   }
 
   // ---- adding and removing -------------------------------------------------------------------
@@ -757,7 +775,7 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerPair> ended;
     for (auto it = touching.begin(); it != touching.end();) {
       if (it->first.first == c->seq || it->first.second == c->seq) {
-        if (it->second.announced) ended.push_back(it->second);
+        if (it->second.announced()) ended.push_back(it->second);
         it = touching.erase(it);
       } else {
         ++it;
@@ -768,9 +786,7 @@ struct PhysicsWorld::Impl {
     collider.proxy_ = nullptr;
     colliders.erase(c->seq);
     if (!notify) return;
-    for (const TriggerPair& p : ended)
-      if (Collider* a = p.a.get())
-        if (Collider* b = p.b.get()) Deliver(*a, *b, false);
+    for (const TriggerPair& p : ended) SendExits(p);
   }
 
   void AddBody(Rigidbody& rb) {
@@ -1156,6 +1172,7 @@ void PhysicsWorld::ShapeChanged(Collider& collider) {
 void PhysicsWorld::AddBody(Rigidbody& body) { impl_->AddBody(body); }
 void PhysicsWorld::RemoveBody(Rigidbody& body) { impl_->RemoveBody(body); }
 void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
+void PhysicsWorld::SyncTransforms() { impl_->SyncAllTransforms(); }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
                            bool triggers, RaycastHit& hit) {
@@ -1177,7 +1194,7 @@ std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size()
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 std::size_t PhysicsWorld::touchingPairCount() const {
   std::size_t n = 0;
-  for (auto& [k, p] : impl_->touching) n += p.announced ? 1 : 0;
+  for (auto& [k, p] : impl_->touching) n += p.announced() ? 1 : 0;
   return n;
 }
 

@@ -30,6 +30,8 @@ class PhysicsWorld {
 
   /// One step of exactly dt seconds, with the syncs before and the hooks after.
   void Step(float dt);
+  /// Brings every collider to where its transform stands now (see Physics::SyncTransforms).
+  void SyncTransforms();
 
   // Queries; direction must be unit length, distances finite or infinite.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool triggers,
