@@ -43,9 +43,13 @@ std::string TimeText(double seconds) {
 template <class Fields>
 void Write(std::string_view event, const Fields& fields) {
   TraceState& s = State();
-  std::string line = "{\"frame\":" + std::to_string(Time::frameCount()) + ",\"time\":" + TimeText(Time::timeAsDouble()) +
-                     ",\"event\":" + JsonQuote(event);
-  for (const TraceField& f : fields) line += "," + JsonQuote(f.key) + ":" + f.value.ToJson();
+  // Built with append: GCC 12 warns falsely (-Wrestrict) on long operator+ chains in release builds.
+  std::string line;
+  line.reserve(128);
+  line.append("{\"frame\":").append(std::to_string(Time::frameCount()));
+  line.append(",\"time\":").append(TimeText(Time::timeAsDouble()));
+  line.append(",\"event\":").append(JsonQuote(event));
+  for (const TraceField& f : fields) line.append(",").append(JsonQuote(f.key)).append(":").append(f.value.ToJson());
   line += "}\n";
   std::lock_guard lock(s.mutex);
   if (!s.file) return;
