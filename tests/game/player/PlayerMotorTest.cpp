@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "game/player/vAnimatorParameters.h"
+#include "platform/core/Time.h"
+#include "tests/game/player/PlayerRig.h"
+
+using namespace platform;
+using player_tests::PlayerRig;
+using Loco = vThirdPersonMotor::LocomotionType;
+
+namespace {
+
+struct ClampCase {
+  Vector3 direction;
+  Vector3 expectedVelocity;  // horizontal, at moveSpeed 4
+};
+
+class MoveDirectionClamp : public testing::TestWithParam<ClampCase> {};
+
+TEST_P(MoveDirectionClamp, IsFlattenedClampedPerAxisThenNormalisedWhenLonger) {
+  PlayerRig rig;
+  rig.Frames(1);
+  rig.cc->moveSpeed = 4.0f;
+  rig.cc->MoveCharacter(GetParam().direction);
+  Vector3 v = rig.Flat(rig.body->velocity());
+  EXPECT_NEAR(v.x, GetParam().expectedVelocity.x, 1e-3f);
+  EXPECT_NEAR(v.z, GetParam().expectedVelocity.z, 1e-3f);
+}
+
+const float kDiag = 4.0f / std::sqrt(2.0f);
+INSTANTIATE_TEST_SUITE_P(Motor, MoveDirectionClamp,
+                         testing::Values(ClampCase{{3, 0, 0}, {4, 0, 0}},           // clamped, length 1
+                                         ClampCase{{0.5f, 0, -0.5f}, {2, 0, -2}},    // shorter than 1: kept
+                                         ClampCase{{0.9f, 0, 0.9f}, {kDiag, 0, kDiag}},  // normalised
+                                         ClampCase{{-2, 7, 2}, {-kDiag, 0, kDiag}}));   // y dropped
+
+struct SpeedCase {
+  Loco locomotion;
+  bool walkByDefault;
+  bool sneaking;
+  float target;
+};
+
+class MoveSpeedBlend : public testing::TestWithParam<SpeedCase> {};
+
+TEST_P(MoveSpeedBlend, ApproachesTheChosenRecordsSpeedAtItsRate) {
+  const SpeedCase& c = GetParam();
+  PlayerRig rig;
+  rig.cc->locomotionType = c.locomotion;
+  rig.cc->freeSpeed.walkByDefault = c.walkByDefault;
+  rig.cc->strafeSpeed.walkByDefault = c.walkByDefault;
+  rig.cc->sneakySpeed.runningSpeed = 1.5f;
+  rig.cc->SetIsSneaking(c.sneaking);
+
+  rig.Frames(1);  // one physics step: a sixth-times-0.02 of the gap closes
+  EXPECT_NEAR(rig.cc->moveSpeed, c.target * 6.0f * 0.02f, 1e-4f);
+  rig.Seconds(3);
+  EXPECT_NEAR(rig.cc->moveSpeed, c.target, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motor, MoveSpeedBlend,
+                         testing::Values(SpeedCase{Loco::FreeWithStrafe, false, false, 4.0f},
+                                         SpeedCase{Loco::FreeWithStrafe, true, false, 2.0f},
+                                         SpeedCase{Loco::OnlyFree, false, true, 1.5f},     // sneaky record
+                                         SpeedCase{Loco::OnlyStrafe, false, true, 4.0f},   // sneaking ignored
+                                         SpeedCase{Loco::FreeWithSneak, false, false, 0.0f},
+                                         SpeedCase{Loco::OnlySneak, false, false, 0.0f}));
+
+struct GroundCase {
+  float height;
+  bool wasGrounded;
+  bool grounded;
+};
+
+class GroundCheck : public testing::TestWithParam<GroundCase> {};
+
+TEST_P(GroundCheck, UsesTheTwoLimitsAndKeepsTheStateBetweenThem) {
+  const GroundCase& c = GetParam();
+  PlayerRig rig;
+  rig.body->isKinematic = true;  // hold it where it is put
+  rig.Frames(1);
+  rig.player->transform().SetPosition(Vector3(0, c.height, 0));
+  rig.cc->SetIsGrounded(c.wasGrounded);
+  rig.cc->CheckGround();
+  EXPECT_FLOAT_EQ(rig.cc->groundDistance, c.height);
+  EXPECT_EQ(rig.cc->isGrounded(), c.grounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motor, GroundCheck,
+                         testing::Values(GroundCase{0.25f, false, true}, GroundCase{0.5f, true, false},
+                                         GroundCase{0.3f, true, true}, GroundCase{0.3f, false, false},
+                                         GroundCase{1.0f, true, false}));
+
+TEST(Motor, SteepWallAheadStopsTheStepButNotTheTurn) {
+  PlayerRig rig;
+  // A face leaning back 10 degrees from vertical (80 from up), its foot 0.42 ahead.
+  const Vector3 normal(0, std::sin(10 * Mathf::Deg2Rad), -std::cos(10 * Mathf::Deg2Rad));
+  const Quaternion tilt = Quat::FromToRotation(Vec::back, normal);
+  const Vector3 foot(0, 0, 0.42f);
+  rig.AddBox("Wall", foot - normal * 0.5f + tilt * Vec::up * 1.0f, Vector3(4, 2, 1), tilt);
+  rig.player->transform().SetRotation(Quat::Euler(0, 90, 0));  // facing +x
+
+  rig.Push(0, 1);  // camera right is +x: up means +z, into the wall
+  rig.Seconds(1);
+  EXPECT_TRUE(rig.cc->stopMove());
+  EXPECT_GT(glm::dot(rig.player->transform().forward(), Vec::forward), 0.99f) << "turns to the wall";
+  EXPECT_NEAR(rig.player->transform().position().z, 0.0f, 0.02f) << "but does not step";
+  EXPECT_NEAR(rig.animator->GetFloat(vAnimatorParameters::InputMagnitude), 0.0f, 1e-3f);
+
+  rig.Push(0, 0);
+  rig.Seconds(0.5f);
+  EXPECT_TRUE(rig.cc->stopMove()) << "kept until a step with input";
+}
+
+}  // namespace
