@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CharacterFigure.h"
 #include "platform/render/Window.h"
 #include "platform/render/gl/SceneRenderer.h"
 #include "platform/render/gl/UiRenderer.h"
@@ -27,6 +28,21 @@ struct RenderSystem::Impl {
   float averageFrame = 1.0f / 60.0f;
 
   Impl(Window& w, RenderSettings s) : window(w), settings(s), context(w.contextAlive()), ui(settings.fontPath) {}
+
+  // Every live figure's parts as opaque primitives in world space.
+  void CollectFigures() {
+    extra.clear();
+    for (const CharacterFigure* f : CharacterFigure::All()) {
+      const Matrix4 world = f->transform().localToWorldMatrix();
+      for (const auto& part : f->Pose()) {
+        gl::SceneRenderer::Item item;
+        item.mesh = Mesh::Primitive(part.type).get();
+        item.model = world * part.local;
+        item.color = part.color;
+        if (item.mesh) extra.push_back(item);
+      }
+    }
+  }
 
   void DrawStats(int width) {
     averageFrame += (window.frameTime() - averageFrame) * kStatsSmoothing;
@@ -67,7 +83,7 @@ void RenderSystem::Draw() {
   if (camera) {
     impl_->warnedNoCamera = false;
     const gl::SceneLighting lighting{impl_->settings.skyAmbient, impl_->settings.groundAmbient};
-    impl_->extra.clear();
+    impl_->CollectFigures();
     impl_->scene.Draw(*camera, width, height, lighting, impl_->extra);
   } else {
     if (!impl_->warnedNoCamera) Log::Warning("render: the scene has no camera; nothing to draw");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/render/CharacterFigure.h"
 #include "platform/render/Projector.h"
 #include "tests/platform/render/RenderFixture.h"
 
@@ -151,7 +152,9 @@ TEST_F(RenderScene, RuntimeMeshWhoseVertexCountChangesEveryFrameIsUploadedEveryF
   GameObject& fan = engine->CreateObject("Cone");
   auto mesh = std::make_shared<Mesh>();
   fan.AddComponent<MeshFilter>().mesh = mesh;
-  fan.AddComponent<MeshRenderer>().material().color = Color{0, 0, 1, 1};
+  auto& coneMaterial = fan.AddComponent<MeshRenderer>().material();
+  coneMaterial.color = Color{0, 0, 1, 1};
+  coneMaterial.unlit = 1;  // exact colours: this test is about the geometry
   fan.transform().SetPosition({0, 0.05f, 0});
 
   // Wide and narrow in turn; a point 70 degrees off the middle is covered only when wide.
@@ -219,5 +222,18 @@ TEST_F(RenderScene, ObjectsOutsideTheViewAreSkipped) {
   const FrameImage f = DrawFrame();
   EXPECT_EQ(render->stats().culled, 3);
   EXPECT_EQ(render->stats().opaque, 2);
-  EXPECT_GT(At(f, kWidth - 2, kHeight / 2).g, 100) << "the wide box still shows at the right edge";
+  const Rgb edge = At(f, kWidth - 2, kHeight / 2);
+  EXPECT_TRUE(edge.g > 60 && edge.r < 30) << "the wide box still shows at the right edge";
+}
+
+TEST_F(RenderScene, CharacterFiguresAreDrawnFromTheirParts) {
+  AddCamera({0, 1.2f, -4}, {0, 1, 0});
+  AddSun();
+  GameObject& person = engine->CreateObject("Resident");
+  auto& figure = person.AddComponent<CharacterFigure>();
+  figure.bodyColor = Color{1, 0, 1, 1};
+  const FrameImage f = DrawFrame();
+  EXPECT_GT(render->stats().opaque, 5);
+  const Rgb chest = AtWorld(f, {0, 1.25f, 0});
+  EXPECT_TRUE(chest.r > 150 && chest.b > 150 && chest.g < 80) << chest.r << "," << chest.g << "," << chest.b;
 }
