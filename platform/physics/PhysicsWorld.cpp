@@ -365,7 +365,7 @@ struct PhysicsWorld::Impl {
     c.body = rb ? rb->proxy_ : nullptr;
     if (!c.shape) return;  // an empty or refused mesh: registered, never met
     if (c.body) {
-      c.local = Bt(c.body->pose).inverse() * ColliderTransform(c);
+      c.local = Bt(PoseOf(rb->transform())).inverse() * ColliderTransform(c);
       if (c.trigger) {
         c.body->triggers.push_back(&c);
       } else {
@@ -586,6 +586,8 @@ struct PhysicsWorld::Impl {
         SyncStatic(c);
       }
     }
+    for (auto& [seq, b] : bodies)
+      if (b->kinematic != b->rb->isKinematic) dirty = true;
     Reconcile();
     for (auto& [seq, bp] : bodies) {
       BodyProxy& b = *bp;

@@ -164,6 +164,35 @@ TEST(Triggers, HooksReachTheColliderObjectAndTheObjectHoldingTheBody) {
   EXPECT_EQ(lines, (Lines{"bell enter:Feet@0", "feet enter:Bell@0", "player enter:Bell@0"}));
 }
 
+// The police car: a kinematic body moved by its transform, with a trigger on a child, meets
+// the player's dynamic capsule standing on the road.
+TEST(Triggers, TriggerOnAMovingBodyMeetsADynamicBody) {
+  Lines lines;
+  Scene s;
+  s.Box("Road", {0, -0.5f, 0}, {40, 1, 40});
+  GameObject& car = s.engine.CreateObject("Car");
+  car.transform().SetPosition({-6, 0, 0});
+  s.Body(car, true);
+  s.Log(car, lines, "car");
+  GameObject& bumper = s.Box("Bumper", {0, 0, 0}, {2, 1.5f, 2}, true);
+  bumper.SetParent(&car, false);
+  bumper.transform().SetLocalPosition({0, 0.75f, 0});
+  GameObject& player = s.Capsule("Player", {0, 0.9f, 0}, 0.3f, 1.8f);
+  s.Body(player).SetFreezeRotation(true);
+  s.Log(player, lines, "player");
+  s.Steps(10);
+  EXPECT_TRUE(lines.empty());
+  for (int i = 0; i < 60 && lines.empty(); ++i) {
+    car.transform().SetPosition(car.transform().position() + Vector3(0.1f, 0, 0));
+    s.Steps(1);
+  }
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0].substr(0, 17), "car enter:Player@");
+  EXPECT_EQ(lines[1].substr(0, 20), "player enter:Bumper@");
+  // Overlap starts once the bumper's front (car x + 1) passes the capsule's side (-0.3).
+  EXPECT_NEAR(car.transform().position().x, -1.3f, 0.11f);
+}
+
 TEST(Triggers, NoHooksWithoutABodyOrWithoutATrigger) {
   Lines lines;  // outlives the scene, whose teardown still sends leave hooks
   Scene s;
