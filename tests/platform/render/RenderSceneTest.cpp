@@ -5,7 +5,10 @@
 #include <set>
 
 #include "platform/render/CharacterFigure.h"
+#include "platform/core/LogCapture.h"
+#include "platform/core/Time.h"
 #include "platform/render/Projector.h"
+#include "platform/render/WindowLoop.h"
 #include "tests/platform/render/RenderFixture.h"
 
 using namespace platform;
@@ -236,4 +239,20 @@ TEST_F(RenderScene, CharacterFiguresAreDrawnFromTheirParts) {
   EXPECT_GT(render->stats().opaque, 5);
   const Rgb chest = AtWorld(f, {0, 1.25f, 0});
   EXPECT_TRUE(chest.r > 150 && chest.b > 150 && chest.g < 80) << chest.r << "," << chest.g << "," << chest.b;
+}
+
+TEST_F(RenderScene, WindowLoopRunsTheFramesAskedForAndWritesTheLastOne) {
+  BuildTestScene();
+  const std::string path = testing::TempDir() + "/render_loop_shot.png";
+  std::remove(path.c_str());
+  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 5, .seconds = {}, .screenshot = path}), 0);
+  EXPECT_EQ(Time::frameCount(), 5);
+  EXPECT_EQ(window->presentedFrames(), 5);
+  SDL_Surface* shot = IMG_Load(path.c_str());
+  ASSERT_NE(shot, nullptr) << path;
+  EXPECT_EQ(shot->w, kWidth);
+  SDL_FreeSurface(shot);
+  LogCapture log;
+  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 1, .seconds = {}, .screenshot = "/nonexistent-folder/x.png"}), 1);
+  EXPECT_TRUE(log.Contains("/nonexistent-folder/x.png"));
 }
