@@ -579,7 +579,8 @@ struct PhysicsWorld::Impl {
     for (auto& [seq, cp] : colliders) {
       ColliderProxy& c = *cp;
       if (!c.placed) continue;
-      if (!c.collider->shape().SameAs(c.built) || c.trigger != c.collider->isTrigger) {
+      if (!c.collider->shape().SameAs(c.built) || c.trigger != c.collider->isTrigger ||
+          (c.body && glm::abs(c.collider->transform().lossyScale()) != c.builtScale)) {
         c.needsRebuild = true;
         dirty = true;
       } else if (!c.body) {

@@ -95,6 +95,9 @@ Quaternion Rigidbody::rotation() const { return transform().rotation(); }
 void Rigidbody::OnEnable() {
   PhysicsSystem* system = PhysicsSystem::Of(gameObject().engine());
   if (!system) {
+    static const Engine* warned = nullptr;
+    if (warned == &gameObject().engine()) return;
+    warned = &gameObject().engine();
     Log::Error("Physics: no PhysicsSystem in the engine, so the Rigidbody on " + gameObject().name() +
                " does not move; add one with engine.AddSystem(std::make_unique<PhysicsSystem>())");
     return;
