@@ -250,8 +250,8 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
+  PairFilter filter;  // outlives the world, whose pair cache calls it
   DoorstepDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  PairFilter filter;
 
   std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders;  // by entry order
   std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies;
