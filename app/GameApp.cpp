@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app/WatchSystem.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -12,6 +15,10 @@
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
 #include "platform/system/Trace.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 namespace app {
 namespace {
@@ -34,7 +41,14 @@ bool GameApp::SetUpPlatform() {
     if (auto p = platform::ParseRuntimePlatform(options_.platform)) Application::SetPlatform(*p);
   Application::SetPersistentDataPath(options_.dataDir);
   platform::Assets::SetRoot(options_.contentDir);
-  if (!options_.traceFile.empty() && !platform::Trace::Open(options_.traceFile)) return false;
+  if (!options_.traceFile.empty()) {
+    if (!platform::Trace::Open(options_.traceFile)) return false;
+    // A trace reads like a transcript of what the player saw.
+    platform::Text::SetChangeObserver([](const platform::Text& text) {
+      if (text.text().empty()) return;  // nothing the player can read
+      platform::Trace::Emit("text", {{"object", text.name()}, {"text", text.text()}});
+    });
+  }
   platform::PlayerPrefs::OpenDefault();
   return true;
 }
@@ -48,6 +62,16 @@ bool GameApp::InstallSystems(platform::Engine& engine) {
     Fail(error);
     return false;
   }
+  engine.AddSystem(std::make_unique<platform::InputSystem>());
+  engine.AddSystem(std::make_unique<platform::UISystem>());
+  if (!options_.inputFile.empty() && !platform::InputSystem::InstallScript(engine, options_.inputFile, error)) {
+    Fail(error);
+    return false;
+  }
+  engine.AddSystem(std::make_unique<platform::PhysicsSystem>());
+  engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
+  engine.AddSystem(std::make_unique<platform::AudioSystem>(platform::AudioSettings{.openDevice = !options_.headless}));
+  if (!options_.watch.empty()) engine.AddSystem(std::make_unique<WatchSystem>(engine, options_.watch));
   engine.AddSystem(std::make_unique<platform::SceneSystem>(engine, std::move(*buildList)));
   return true;
 }
@@ -87,6 +111,7 @@ int GameApp::Run() {
 void GameApp::ShutDown() {
   // Objects go (with their OnDestroy lines in the trace) before the trace and the store close.
   engine_.reset();
+  platform::Text::SetChangeObserver(nullptr);
   platform::Trace::Close();
   platform::PlayerPrefs::Close();
 }

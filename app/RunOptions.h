@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -21,6 +22,9 @@ struct RunOptions {
   std::string dataDir;    // empty: the XDG data folder
   std::string traceFile;  // empty: no trace
   std::string platform;   // empty: DOORSTEP_PLATFORM or desktop
+  std::string inputFile;  // empty: no scripted input
+  std::vector<std::string> watch;  // objects whose position and facing go into the trace
+  std::string screenshot;  // empty: none; window mode only
 };
 
 /// Adds every option to the parser, bound to the fields of options.

@@ -16,8 +16,8 @@ void MassageBox::ShowMassage(std::string massage) {
   if (!gm || gm->gameState != GameManager::GameState::Start) return;
   platform::Text* text = massageText.get();
   if (!text) return;
-  text->gameObject().SetActive(true);
   text->SetText(std::move(massage));
+  text->gameObject().SetActive(true);
 }
 
 void MassageBox::DisableMassage() {

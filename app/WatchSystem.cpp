@@ -1,0 +1,30 @@
+#include "app/WatchSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/system/Trace.h"
+
+namespace app {
+
+WatchSystem::WatchSystem(platform::Engine& engine, std::vector<std::string> names)
+    : engine_(engine), names_(std::move(names)) {}
+
+void WatchSystem::EndOfFrame() {
+  const double now = platform::Time::timeAsDouble();
+  if (now + 1e-6 < next_) return;
+  next_ += Interval;
+  if (next_ <= now) next_ = now + Interval;  // after a pause or a long frame, do not catch up
+  for (const std::string& name : names_) {
+    platform::GameObject* object = engine_.Find(name);
+    if (!object) continue;  // switched off or not yet there
+    const platform::Transform& t = object->transform();
+    const platform::Vector3 p = t.position();
+    platform::Trace::Emit("position", {{"name", name},
+                                       {"x", static_cast<double>(p.x)},
+                                       {"y", static_cast<double>(p.y)},
+                                       {"z", static_cast<double>(p.z)},
+                                       {"yaw", static_cast<double>(t.eulerAngles().y)}});
+  }
+}
+
+}  // namespace app
