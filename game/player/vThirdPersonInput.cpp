@@ -100,7 +100,9 @@ DOORSTEP_TYPE(vThirdPersonInput) {
       .Field("joystick", &I::joystick)
       .Field("rotateCameraXInput", &I::rotateCameraXInput)
       .Field("rotateCameraYInput", &I::rotateCameraYInput);
-  r.Method("InitilizeController", &I::InitilizeController)
+  // Registered so the animator leaves root motion to the controller.
+  r.Method("OnAnimatorMove", &I::OnAnimatorMove)
+      .Method("InitilizeController", &I::InitilizeController)
       .Method("InputHandle", &I::InputHandle)
       .Method("MoveInput", &I::MoveInput)
       .Method("CameraInput", &I::CameraInput)
