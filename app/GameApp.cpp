@@ -17,6 +17,9 @@
 #include "platform/system/Trace.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/render/WindowLoop.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
@@ -71,6 +74,7 @@ bool GameApp::InstallSystems(platform::Engine& engine) {
   engine.AddSystem(std::make_unique<platform::PhysicsSystem>());
   engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
   engine.AddSystem(std::make_unique<platform::AudioSystem>(platform::AudioSettings{.openDevice = !options_.headless}));
+  if (window_) engine.AddSystem(std::make_unique<platform::RenderSystem>(*window_));
   if (!options_.watch.empty()) engine.AddSystem(std::make_unique<WatchSystem>(engine, options_.watch));
   engine.AddSystem(std::make_unique<platform::SceneSystem>(engine, std::move(*buildList)));
   return true;
@@ -89,12 +93,18 @@ void GameApp::RunFrames(platform::Engine& engine) {
 }
 
 int GameApp::Run() {
-  if (!options_.headless) {
-    std::fprintf(stderr, "doorstep: the window mode is not built yet; run with --headless\n");
-    return 2;
-  }
   if (!platform::Files::Exists(options_.contentDir))
     return Fail("the content folder " + options_.contentDir + " does not exist");
+  if (!options_.headless) {
+    std::string error;
+    window_ = platform::Window::Create(platform::WindowSettings{}, error);
+    if (!window_) {
+      std::fprintf(stderr, "doorstep: %s\n", error.c_str());
+      return 2;
+    }
+  } else if (!options_.screenshot.empty()) {
+    return Fail("--screenshot needs the window: run without --headless (under xvfb-run where there is no display)");
+  }
   if (!SetUpPlatform()) return 1;
 
   engine_ = std::make_unique<platform::Engine>(platform::EngineSettings{options_.seed});
@@ -103,14 +113,19 @@ int GameApp::Run() {
   // The loader has already logged the file, the place and the reason.
   if (!scenes->LoadNow(options_.scene)) return 1;
 
-  RunFrames(*engine_);
+  int rc = 0;
+  if (window_)
+    rc = platform::WindowLoop::Run(*engine_, *window_, {options_.frames, options_.seconds, options_.screenshot});
+  else
+    RunFrames(*engine_);
   ShutDown();
-  return 0;
+  return rc;
 }
 
 void GameApp::ShutDown() {
   // Objects go (with their OnDestroy lines in the trace) before the trace and the store close.
   engine_.reset();
+  window_.reset();
   platform::Text::SetChangeObserver(nullptr);
   platform::Trace::Close();
   platform::PlayerPrefs::Close();

@@ -6,6 +6,7 @@
 
 namespace platform {
 class Engine;
+class Window;
 }
 
 namespace app {
@@ -28,6 +29,7 @@ class GameApp {
   void ShutDown();
 
   RunOptions options_;
+  std::unique_ptr<platform::Window> window_;  // window mode only; outlives the engine
   std::unique_ptr<platform::Engine> engine_;
 };
 

@@ -30,9 +30,9 @@ class CommandLine : public ::testing::Test {
   }
 
   // Runs the built doorstep with its stderr captured (the arguments are ours, no user text).
-  Outcome Doorstep(const std::string& args) const {
+  Outcome Doorstep(const std::string& args, const std::string& environment = "") const {
     const std::string err = dir_ + "/stderr";
-    std::string command = std::string(DOORSTEP_BINARY) + " " + args + " --data-dir " + dir_ + "/data 2>" + err + " >/dev/null";
+    std::string command = environment + std::string(DOORSTEP_BINARY) + " " + args + " --data-dir " + dir_ + "/data 2>" + err + " >/dev/null";
     int status = std::system(command.c_str());
     Outcome r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -101,8 +101,26 @@ TEST_F(CommandLine, MissingOrBrokenFilesGiveOneLineAndANonZeroExit) {
   }
 }
 
-TEST_F(CommandLine, WithoutHeadlessItPointsAtHeadless) {
-  Outcome r = Doorstep("--frames 1");
+TEST_F(CommandLine, WithoutADisplayItPointsAtHeadless) {
+  Outcome r = Doorstep("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(CommandLine, AWindowRunWritesAScreenshotOfTheLastFrame) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (tools/test starts one with xvfb-run)";
+  const std::string shot = dir_ + "/shot.png";
+  Outcome r = Doorstep("--scene 2 --frames 5 --screenshot " + shot, "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream png(shot, std::ios::binary);
+  char magic[4] = {};
+  png.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(CommandLine, AScreenshotNeedsTheWindow) {
+  Outcome r = Doorstep("--headless --frames 1 --screenshot " + dir_ + "/x.png");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("--screenshot needs the window"), std::string::npos) << r.err;
 }
