@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/core/Reflect.h"
+
 namespace platform {
 namespace {
 
@@ -117,6 +119,11 @@ const KeyName* Lookup(KeyCode key) {
 }
 
 }  // namespace
+
+// Scene files name keys the way the code does ("Space", "LeftShift").
+DOORSTEP_ENUM(KeyCode) {
+  for (const KeyName& k : kNames) e.Value(k.name, k.key);
+}
 
 KeyCode KeyCodeFromSdl(int sdlKeycode) {
   switch (sdlKeycode) {

@@ -40,6 +40,13 @@ struct Window::State {
 };
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
+  // Without any display SDL's drivers probe Wayland and print their own complaints; a player
+  // should read one line from us instead.
+  const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (settings.visible && !hasDisplay && !std::getenv("SDL_VIDEODRIVER")) {
+    error = "no display: run with --headless, or under xvfb-run";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = "no display: run with --headless, or under xvfb-run (" + std::string(SDL_GetError()) + ")";
     return nullptr;

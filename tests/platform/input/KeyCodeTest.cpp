@@ -1,6 +1,7 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/Reflection.h"
 #include "platform/input/KeyCode.h"
 
 namespace platform {
@@ -63,3 +64,12 @@ TEST(KeyCode, ByNumberOnlyKnownCodes) {
 
 }  // namespace
 }  // namespace platform
+
+TEST(KeyCode, SceneFilesNameKeysByTheirEnumeratorNames) {
+  const platform::EnumInfo* names = platform::TypeRegistry::Instance().FindEnum(typeid(platform::KeyCode));
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->ValueOf("LeftShift"), 304);
+  EXPECT_EQ(names->ValueOf("Space"), 32);
+  EXPECT_EQ(names->ValueOf("C"), 99);
+  EXPECT_FALSE(names->ValueOf("NoSuchKey"));
+}
