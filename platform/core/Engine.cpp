@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -13,18 +14,6 @@ namespace platform {
 namespace {
 
 Engine* gCurrent = nullptr;
-
-// No exception leaves a hook: it is logged and the frame goes on.
-template <class F>
-void Guarded(const char* hook, Behaviour& b, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(hook) + " of " + b.name() + " threw: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(hook) + " of " + b.name() + " threw an unknown exception");
-  }
-}
 
 }  // namespace
 
@@ -203,7 +192,7 @@ void Engine::RefreshBehaviour(Behaviour& b) {
   GameObject& o = b.gameObject();
   if (o.activeInHierarchy_ && !b.awoken_ && !b.destroyed_) {
     b.awoken_ = true;
-    Guarded("Awake", b, [&] { b.Awake(); });
+    GuardHook("Awake", b, [&] { b.Awake(); });
   }
   const bool shouldLive = o.activeInHierarchy_ && b.enabled_ && !b.destroyed_;
   if (shouldLive && !b.live_) {
@@ -212,10 +201,10 @@ void Engine::RefreshBehaviour(Behaviour& b) {
       b.startQueued_ = true;
       pendingStarts_.push_back(&b);
     }
-    Guarded("OnEnable", b, [&] { b.OnEnable(); });
+    GuardHook("OnEnable", b, [&] { b.OnEnable(); });
   } else if (!shouldLive && b.live_) {
     b.live_ = false;
-    Guarded("OnDisable", b, [&] { b.OnDisable(); });
+    GuardHook("OnDisable", b, [&] { b.OnDisable(); });
   }
 }
 
@@ -265,7 +254,7 @@ void Engine::RunPendingStarts() {
     if (b->destroyed_ || b->started_) continue;
     if (!b->live_) continue;  // queued again when it next becomes live
     b->started_ = true;
-    Guarded("Start", *b, [&] { b->Start(); });
+    GuardHook("Start", *b, [&] { b->Start(); });
   }
 }
 
@@ -274,7 +263,7 @@ void Engine::FixedStep() {
   const float frameDelta = Time::state_.deltaTime;
   Time::state_.deltaTime = fixed;
   Time::state_.inFixedStep = true;
-  ForEachLive([](Behaviour& b) { Guarded("FixedUpdate", b, [&] { b.FixedUpdate(); }); });
+  ForEachLive([](Behaviour& b) { GuardHook("FixedUpdate", b, [&] { b.FixedUpdate(); }); });
   for (auto& s : systems_) s->BeforePhysicsStep(fixed);
   for (auto& s : systems_) s->PhysicsStep(fixed);
   routines_.ResumeAfterFixedStep();
@@ -304,14 +293,14 @@ void Engine::Frame(float frameTime) {
   }
 
   RunPendingStarts();
-  ForEachLive([](Behaviour& b) { Guarded("Update", b, [&] { b.Update(); }); });
+  ForEachLive([](Behaviour& b) { GuardHook("Update", b, [&] { b.Update(); }); });
 
   routines_.ResumeFrame();
   delayedCalls_.RunDue();
 
   for (auto& s : systems_) s->AdvanceFrame(t.deltaTime);
 
-  ForEachLive([](Behaviour& b) { Guarded("LateUpdate", b, [&] { b.LateUpdate(); }); });
+  ForEachLive([](Behaviour& b) { GuardHook("LateUpdate", b, [&] { b.LateUpdate(); }); });
 
   for (auto& s : systems_) s->Draw();
 
@@ -343,7 +332,7 @@ void Engine::FlushDestroyed() {
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->awoken_ && !b->destroyNotified_) {
           b->destroyNotified_ = true;
-          Guarded("OnDestroy", *b, [&] { b->OnDestroy(); });
+          GuardHook("OnDestroy", *b, [&] { b->OnDestroy(); });
         }
         b->StopAllCoroutines();
         delayedCalls_.CancelAll(*b);
@@ -365,7 +354,7 @@ void Engine::FlushDestroyed() {
             if (b->awoken_ && !b->destroyNotified_) {
               b->destroyNotified_ = true;
               b->destroyed_ = true;
-              Guarded("OnDestroy", *b, [&] { b->OnDestroy(); });
+              GuardHook("OnDestroy", *b, [&] { b->OnDestroy(); });
             }
             b->destroyed_ = true;
             b->StopAllCoroutines();

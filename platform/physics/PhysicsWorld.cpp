@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -231,17 +232,6 @@ struct PairFilter : btOverlapFilterCallback {
     return static_cast<ColliderProxy*>(o->getUserPointer())->body;
   }
 };
-
-template <class F>
-void Guard(const char* hook, Behaviour& b, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(hook) + " of " + b.name() + " threw: " + e.what());
-  } catch (...) {
-    Log::Error(std::string(hook) + " of " + b.name() + " threw an unknown exception");
-  }
-}
 
 }  // namespace
 
@@ -752,8 +742,8 @@ struct PhysicsWorld::Impl {
         if (!o->activeInHierarchy()) break;
         auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
         if (!b || !b->isActiveAndEnabled()) continue;
-        if (enter) Guard("OnTriggerEnter", *b, [&] { b->OnTriggerEnter(other); });
-        else Guard("OnTriggerExit", *b, [&] { b->OnTriggerExit(other); });
+        if (enter) GuardHook("OnTriggerEnter", *b, [&] { b->OnTriggerEnter(other); });
+        else GuardHook("OnTriggerExit", *b, [&] { b->OnTriggerExit(other); });
       }
     }
   }

@@ -21,6 +21,24 @@ class FieldResolver {
                       const MethodArg& argument, const SpecLocation& where) = 0;
 };
 
+/// Refuses every reference with one reason: for values that must stand on their own.
+class RefusingResolver final : public FieldResolver {
+ public:
+  explicit RefusingResolver(std::string reason) : reason_(std::move(reason)) {}
+  GameObject* ObjectRef(const std::string&, const std::string&, const SpecLocation& where) override { Refuse(where); }
+  void ComponentRef(void*, const FieldType&, const std::string&, const std::string&, const SpecLocation& where) override {
+    Refuse(where);
+  }
+  void MethodRef(const std::string&, const std::string&, const std::string&, const MethodArg&,
+                 const SpecLocation& where) override {
+    Refuse(where);
+  }
+
+ private:
+  [[noreturn]] void Refuse(const SpecLocation& where) const { throw SceneError(where, reason_); }
+  std::string reason_;
+};
+
 class FieldWriter {
  public:
   explicit FieldWriter(FieldResolver& resolver) : resolver_(resolver) {}

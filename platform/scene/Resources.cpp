@@ -9,23 +9,6 @@
 namespace platform {
 namespace {
 
-class NoSceneReferences final : public FieldResolver {
- public:
-  GameObject* ObjectRef(const std::string&, const std::string&, const SpecLocation& where) override { Refuse(where); }
-  void ComponentRef(void*, const FieldType&, const std::string&, const std::string&, const SpecLocation& where) override {
-    Refuse(where);
-  }
-  void MethodRef(const std::string&, const std::string&, const std::string&, const MethodArg&,
-              const SpecLocation& where) override {
-    Refuse(where);
-  }
-
- private:
-  [[noreturn]] static void Refuse(const SpecLocation& where) {
-    throw SceneError(where, "a settings record cannot refer to scene objects");
-  }
-};
-
 bool Fill(const std::shared_ptr<const JsonDocument>& doc, std::type_index type, void* record, std::string& error,
           bool ignoreUnknownKeys) {
   const RecordInfo* info = TypeRegistry::Instance().FindRecord(type);
@@ -34,7 +17,7 @@ bool Fill(const std::shared_ptr<const JsonDocument>& doc, std::type_index type, 
     return false;
   }
   try {
-    NoSceneReferences none;
+    RefusingResolver none("a settings record cannot refer to scene objects");
     FieldWriter writer(none);
     writer.WriteRecord(*info, record, doc->root(), SpecLocation{doc.get(), "", ""}, "", ignoreUnknownKeys);
   } catch (const std::exception& e) {

@@ -37,27 +37,10 @@ void OnlyKeys(const json& object, const SpecLocation& where, std::initializer_li
   }
 }
 
-// Plain values (names, layers, vectors) need no references.
-class NoReferences final : public FieldResolver {
- public:
-  GameObject* ObjectRef(const std::string&, const std::string&, const SpecLocation& where) override { Refuse(where); }
-  void ComponentRef(void*, const FieldType&, const std::string&, const std::string&, const SpecLocation& where) override {
-    Refuse(where);
-  }
-  void MethodRef(const std::string&, const std::string&, const std::string&, const MethodArg&,
-              const SpecLocation& where) override {
-    Refuse(where);
-  }
-
- private:
-  [[noreturn]] static void Refuse(const SpecLocation& where) {
-    throw SceneError(where, "references to scene objects are not allowed here");
-  }
-};
-
 template <class T>
 T Plain(const json& value, const SpecLocation& where) {
-  NoReferences none;
+  // Plain values (names, layers, vectors) need no references.
+  RefusingResolver none("references to scene objects are not allowed here");
   FieldWriter writer(none);
   T out{};
   writer.Write(TypeOf<T>(), &out, value, where, "");
