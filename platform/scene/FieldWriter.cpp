@@ -12,17 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-SpecLocation At(const SpecLocation& where, std::string_view key) {
-  return SpecLocation{where.doc, PointerChild(where.pointer, key), where.via};
-}
-SpecLocation At(const SpecLocation& where, std::size_t index) {
-  return SpecLocation{where.doc, PointerChild(where.pointer, index), where.via};
-}
-
-[[noreturn]] void WrongType(const SpecLocation& where, std::string_view expected, const json& value) {
-  throw SceneError(where, "wrong type: expected " + std::string(expected) + ", found " + std::string(JsonKindName(value)));
-}
-
 double Number(const json& v, const SpecLocation& where) {
   if (!v.is_number()) WrongType(where, "a number", v);
   double d = v.get<double>();

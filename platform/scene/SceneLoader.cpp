@@ -16,17 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-SpecLocation At(const SpecLocation& where, std::string_view key) {
-  return SpecLocation{where.doc, PointerChild(where.pointer, key), where.via};
-}
-SpecLocation At(const SpecLocation& where, std::size_t index) {
-  return SpecLocation{where.doc, PointerChild(where.pointer, index), where.via};
-}
-
-[[noreturn]] void WrongType(const SpecLocation& where, std::string_view expected, const json& value) {
-  throw SceneError(where, "wrong type: expected " + std::string(expected) + ", found " + std::string(JsonKindName(value)));
-}
-
 void OnlyKeys(const json& object, const SpecLocation& where, std::initializer_list<std::string_view> allowed,
               std::string_view what) {
   for (auto it = object.begin(); it != object.end(); ++it) {

@@ -25,6 +25,18 @@ struct SceneError : std::runtime_error {
   SceneError(const SpecLocation& where, const std::string& reason) : std::runtime_error(where.Describe() + ": " + reason) {}
 };
 
+/// The place of a key or an element below where.
+inline SpecLocation At(const SpecLocation& where, std::string_view key) {
+  return SpecLocation{where.doc, PointerChild(where.pointer, key), where.via};
+}
+inline SpecLocation At(const SpecLocation& where, std::size_t index) {
+  return SpecLocation{where.doc, PointerChild(where.pointer, index), where.via};
+}
+
+[[noreturn]] inline void WrongType(const SpecLocation& where, std::string_view expected, const nlohmann::json& value) {
+  throw SceneError(where, "wrong type: expected " + std::string(expected) + ", found " + std::string(JsonKindName(value)));
+}
+
 struct FieldAssign {
   const FieldInfo* field = nullptr;
   const nlohmann::json* value = nullptr;
