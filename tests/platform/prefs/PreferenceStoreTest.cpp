@@ -8,10 +8,9 @@
 #include "platform/core/LogCapture.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
-
-#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -13,10 +13,9 @@
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
 #include "platform/system/Trace.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
-
-#include "tests/support/TempFolder.h"
 
 namespace {
 
