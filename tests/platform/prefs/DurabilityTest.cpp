@@ -25,13 +25,20 @@ bool IsWhole(const std::string& v) {
   return v == ValueFor(round, i);
 }
 
+// Built by appending: g++ 12 at -O2 warns falsely (-Wrestrict) on "k" + std::to_string(...).
+std::string KeyFor(int write) {
+  std::string key = "k";
+  key += std::to_string(write % 400);
+  return key;
+}
+
 // Child: opens the store itself (a connection must never cross a fork), writes, and after each
 // write returns sends the key's number to the parent. Never returns.
 [[noreturn]] void WriteUntilKilled(const std::string& path, int round, int ackFd) {
   Log::SetConsoleEnabled(false);
   PreferenceStore store(path);
   for (int i = 0;; ++i) {
-    const std::string key = "k" + std::to_string(i % 400);
+    const std::string key = KeyFor(i);
     bool ok = i % 3 == 0   ? store.SetInt(key + "i", i)
               : i % 3 == 1 ? store.SetFloat(key + "f", static_cast<float>(i) + 0.5f)
                            : store.SetString(key + "s", ValueFor(round, i));
@@ -77,7 +84,7 @@ TEST(PreferenceStoreDurability, NoAcknowledgedWriteIsLostWhenTheWriterIsKilled) 
     ASSERT_FALSE(store.movedAsideTo()) << "round " << round << " left a broken file";
     // Every acknowledged write, the latest to each key, is there and whole.
     for (int i = std::max(0, last - 399); i <= last; ++i) {
-      const std::string key = "k" + std::to_string(i % 400);
+      const std::string key = KeyFor(i);
       if (i % 3 == 0) EXPECT_EQ(store.GetInt(key + "i", -1), i) << "round " << round << " write " << i;
       else if (i % 3 == 1) EXPECT_EQ(store.GetFloat(key + "f", -1.0f), static_cast<float>(i) + 0.5f) << "round " << round;
       else EXPECT_EQ(store.GetString(key + "s"), ValueFor(round, i)) << "round " << round << " write " << i;
@@ -86,7 +93,7 @@ TEST(PreferenceStoreDurability, NoAcknowledgedWriteIsLostWhenTheWriterIsKilled) 
     // whole value, new or old.
     const int next = last + 1;
     if (next % 3 == 2) {
-      std::string v = store.GetString("k" + std::to_string(next % 400) + "s");
+      std::string v = store.GetString(KeyFor(next) + "s");
       EXPECT_TRUE(v.empty() || IsWhole(v)) << "round " << round << ": " << v;
     }
   }
