@@ -10,6 +10,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Time.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Templates.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
@@ -125,4 +128,40 @@ TEST(FadeEffect, FadeOutShowsTheImageAndItsClipHidesItAtTheEnd) {
   EXPECT_LT(image.color.a, 0.9f) << "the clip fades the image out";
   engine.RunSeconds(0.7f, kDt);
   EXPECT_FALSE(image.enabled()) << "the clip ends by calling DisableImage";
+}
+
+TEST(LoadingScreen, LoadsTheSceneItIsSentAndFillsItsBar) {
+  TempContent content;
+  std::ifstream source(std::string(DOORSTEP_SOURCE_DIR) + "/content/templates/Loading.json");
+  std::stringstream text;
+  text << source.rdbuf();
+  content.Write("templates/Loading.json", text.str());
+  content.Write("build.json", R"({"scenes": ["scenes/A.json", "scenes/B.json"]})");
+  content.Write("scenes/A.json", R"({"objects": [{"id": "a", "name": "InA"}]})");
+  content.Write("scenes/B.json", R"({"objects": [{"id": "b", "name": "InB"}]})");
+  std::string error;
+  auto build = BuildList::Load(BuildList::DefaultPath(), error);
+  ASSERT_TRUE(build) << error;
+  Engine engine;
+  auto& scenes = engine.AddSystem(std::make_unique<SceneSystem>(engine, std::move(*build)));
+  ASSERT_TRUE(scenes.LoadNow(0));
+
+  GameObject* loading = Templates::Instantiate("Loading");
+  ASSERT_NE(loading, nullptr);
+  Ref<Image> bar = engine.Find("ProgressBar")->GetComponent<Image>();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->fillAmount(), 0.0f);
+  EXPECT_TRUE(loading->SendMessage("LoadLevel", 1));
+  // The loader reads and checks the scene at the end of frame 1 (progress 0.9) and replaces the
+  // scene at the end of frame 2; in frame 2 the bar shows 0.9 as full.
+  engine.Frame(kDt);
+  EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 0);
+  engine.Frame(kDt);
+  ASSERT_TRUE(bar) << "the old scene is freed a frame after it was replaced";
+  EXPECT_EQ(bar->fillAmount(), 1.0f) << "0.9 of the load reads as a full bar";
+  EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
+  engine.Frame(kDt);
+  EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
+  EXPECT_NE(engine.Find("InB"), nullptr);
+  EXPECT_EQ(engine.Find("Loading"), nullptr) << "the loading screen goes with the old scene";
 }
