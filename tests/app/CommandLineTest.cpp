@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +69,39 @@ TEST_F(CommandLine, AHeadlessRunWritesATraceWithTheSceneLoad) {
   const std::string text = ReadAll(trace);
   EXPECT_EQ(text.rfind(R"({"frame":0,"time":0,"event":"scene","index":0,"name":"StartUp"})", 0), 0u) << text;
   EXPECT_TRUE(fs::exists(dir_ + "/data/prefs.sqlite"));
+}
+
+TEST_F(CommandLine, TheFirstLevelReadsLikeATranscript) {
+  const std::string trace = dir_ + "/level.jsonl";
+  Outcome r = Doorstep("--headless --scene 2 --seconds 3 --trace " + trace);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string text = ReadAll(trace);
+  const auto init = text.find(R"("event":"state","old":"None","new":"InitState")");
+  const auto start = text.find(R"("event":"state","old":"InitState","new":"Start")");
+  const auto counter = text.find(R"("event":"text","object":"BellStats","text":"0/3")");
+  const auto message = text.find(R"("event":"text","object":"MassageText","text":"Follow Arrow")");
+  ASSERT_NE(init, std::string::npos) << text;
+  EXPECT_LT(init, start);
+  EXPECT_NE(counter, std::string::npos);
+  EXPECT_LT(start, message) << "the first message comes once the level runs";
+}
+
+TEST_F(CommandLine, AScriptedRunWalksThePlayerAndTracesItsPositions) {
+  const std::string input = dir_ + "/walk.jsonl";
+  std::ofstream(input) << R"({"time": 0.5, "joystick": [1, 0]})" "\n" R"({"time": 2.5, "joystick": [0, 0]})" "\n";
+  const std::string trace = dir_ + "/walk-trace.jsonl";
+  Outcome r = Doorstep("--headless --scene 2 --seconds 3 --input " + input + " --watch Player --trace " + trace);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream lines(trace);
+  std::vector<double> xs;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(R"("event":"position","name":"Player")") == std::string::npos) continue;
+    const auto at = line.find(R"("x":)");
+    xs.push_back(std::stod(line.substr(at + 4)));
+  }
+  ASSERT_EQ(xs.size(), 13u) << "the first frame, then every 0.25 s of three seconds";
+  EXPECT_NEAR(xs.front(), -10.0, 1e-3) << "the level places the player at x = -10";
+  EXPECT_GT(xs.back() - xs.front(), 3.0) << "joystick right walks the player along the street (+x)";
 }
 
 TEST_F(CommandLine, AMalformedSceneFileExitsNonZeroNamingTheFile) {
