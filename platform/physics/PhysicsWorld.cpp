@@ -197,6 +197,8 @@ struct BodyProxy {
   bool kinematic = false;
   bool dirty = true;
   bool inWorld = false;
+  // What the current btRigidBody carries; a body just built carries Bullet's defaults.
+  bool settingsFresh = true;
   float appliedMass = -1.0f;
   RigidbodyConstraints appliedConstraints = RigidbodyConstraints::None;
   std::uint64_t stamp = 0;
@@ -429,7 +431,7 @@ struct PhysicsWorld::Impl {
     body.forceActivationState(DISABLE_DEACTIVATION);
     body.setWorldTransform(Bt(b.pose));
     body.setInterpolationWorldTransform(Bt(b.pose));
-    b.appliedMass = -1.0f;
+    b.settingsFresh = true;
     ApplyBodySettings(b);
     body.setLinearVelocity(Bt(rb.velocity_));
     body.setAngularVelocity(Bt(rb.angularVelocity_));
@@ -442,7 +444,11 @@ struct PhysicsWorld::Impl {
   void ApplyBodySettings(BodyProxy& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
-    if (!b.kinematic && b.appliedMass != rb.mass) {
+    // Each setting is compared with what this very btRigidBody was given: a rebuilt body
+    // (a collider added, a shape changed) starts from Bullet's defaults again.
+    const bool fresh = b.settingsFresh;
+    b.settingsFresh = false;
+    if (!b.kinematic && (fresh || b.appliedMass != rb.mass)) {
       const float mass = std::max(rb.mass, 1e-6f);
       btVector3 inertia(0, 0, 0);
       body.getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -450,7 +456,7 @@ struct PhysicsWorld::Impl {
       body.updateInertiaTensor();
       b.appliedMass = rb.mass;
     }
-    if (b.appliedConstraints != rb.constraints || b.appliedMass == -1.0f) {
+    if (fresh || b.appliedConstraints != rb.constraints) {
       const auto f = [&](RigidbodyConstraints flag) { return HasFlag(rb.constraints, flag) ? 0.0f : 1.0f; };
       body.setLinearFactor(btVector3(f(RigidbodyConstraints::FreezePositionX), f(RigidbodyConstraints::FreezePositionY),
                                      f(RigidbodyConstraints::FreezePositionZ)));
