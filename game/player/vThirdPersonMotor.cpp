@@ -1,6 +1,7 @@
 #include "game/player/vThirdPersonMotor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -117,11 +118,18 @@ void vThirdPersonMotor::RotateToDirection(const Vector3& direction) {
 void vThirdPersonMotor::RotateToDirection(Vector3 direction, float rotationSpeed) {
   if (!jumpAndRotate && !isGrounded_) return;
   direction.y = 0.0f;
-  Vector3 desiredForward = Vec::RotateTowards(transform().forward(), Vec::Normalized(direction),
-                                              rotationSpeed * Time::deltaTime(), 0.1f);
-  // A vanishing direction would shrink the forward to nothing and snap the facing.
-  if (Vec::SqrMagnitude(desiredForward) < 1e-8f) return;
-  transform().SetRotation(Quat::LookRotation(desiredForward, Vec::up));
+  Vector3 forward = transform().forward();
+  forward.y = 0.0f;
+  // A vanishing direction or facing gives nothing to turn between.
+  if (Vec::SqrMagnitude(direction) < 1e-8f || Vec::SqrMagnitude(forward) < 1e-8f) return;
+  forward = Vec::Normalized(forward);
+  const Vector3 target = Vec::Normalized(direction);
+  // Turn about the vertical only: a half turn has no axis of its own, and one found any other
+  // way pitches the capsule into the ground.
+  const float angle = std::atan2(glm::dot(Vec::up, glm::cross(forward, target)), glm::dot(forward, target));
+  const float maxStep = rotationSpeed * Time::deltaTime();
+  const float step = Mathf::Clamp(angle, -maxStep, maxStep);
+  transform().SetRotation(Quat::LookRotation(Quat::AngleAxis(step * Mathf::Rad2Deg, Vec::up) * forward, Vec::up));
 }
 
 void vThirdPersonMotor::ControlJumpBehaviour() {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <string>
+
 #include "game/player/vAnimatorParameters.h"
 #include "platform/core/Time.h"
 #include "tests/game/player/PlayerRig.h"
@@ -111,5 +115,43 @@ TEST(Motor, SteepWallAheadStopsTheStepButNotTheTurn) {
   rig.Seconds(0.5f);
   EXPECT_TRUE(rig.cc->stopMove()) << "kept until a step with input";
 }
+
+// Turning to face the stick stays a turn about the vertical, even a half turn, so the capsule
+// never tips into the ground. The camera looks along +z.
+struct TurnCase {
+  const char* name;
+  float startYaw;  // degrees; 90 faces +x, as the first level places the player
+  Vector2 stick;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+
+class TurnOnTheSpot : public testing::TestWithParam<TurnCase> {};
+
+TEST_P(TurnOnTheSpot, StaysUprightAndOnTheGround) {
+  const TurnCase& c = GetParam();
+  PlayerRig rig;
+  rig.player->transform().SetRotation(Quat::Euler(0, c.startYaw, 0));
+  rig.Frames(5);
+  rig.Push(c.stick.x, c.stick.y);
+  float lowest = 1e9f, mostTilted = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    rig.Frames(1);
+    lowest = std::min(lowest, rig.player->transform().position().y);
+    mostTilted = std::max(mostTilted, Vec::Angle(rig.player->transform().up(), Vec::up));
+  }
+  EXPECT_LT(mostTilted, 0.1f) << "degrees off upright";
+  EXPECT_GT(lowest, -0.03f) << "never below the ground";
+  const Vector3 wanted = Vec::Normalized(Vector3(c.stick.x, 0, c.stick.y));
+  EXPECT_GT(glm::dot(rig.player->transform().forward(), wanted), 0.99f) << "faces the stick in the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Motor, TurnOnTheSpot,
+                         testing::Values(TurnCase{"HalfTurnFromEast", 90, {-1, 0}},
+                                         TurnCase{"HalfTurnFromNorth", 0, {0, -1}},
+                                         TurnCase{"HalfTurnFromWest", -90, {1, 0}},
+                                         TurnCase{"BackOverTheShoulder", 90, {-0.7f, -0.7f}},
+                                         TurnCase{"QuarterTurn", 0, {1, 0}}),
+                         [](const testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
