@@ -50,7 +50,9 @@ struct Walk {
   int direction;  // eighths of a turn from straight up the stick
 };
 
-void PrintTo(const Walk& w, std::ostream* os) { *os << w.scene << " (build index " << w.buildIndex << "), direction " << w.direction; }
+void PrintTo(const Walk& w, std::ostream* os) {
+  *os << w.scene << " (build index " << w.buildIndex << "), direction " << w.direction;
+}
 
 std::vector<Walk> Walks() {
   const BuildList list = Levels();

@@ -86,7 +86,9 @@ struct Obstacle {
 
 const Obstacle kObstacles[] = {
     {"ScaledBox",
-     [](TemplatePlayer& p) { p.Box("Wall", Vector3(0, 1, kFace + 0.5f), Vector3(1)).transform().SetLocalScale({40, 2, 1}); }},
+     [](TemplatePlayer& p) {
+       p.Box("Wall", Vector3(0, 1, kFace + 0.5f), Vector3(1)).transform().SetLocalScale({40, 2, 1});
+     }},
     {"TurnedBox", [](TemplatePlayer& p) { p.Box("Wall", Vector3(0, 1, kFace + 0.5f), Vector3(1, 2, 40), 90); }},
     {"Sphere",
      [](TemplatePlayer& p) {

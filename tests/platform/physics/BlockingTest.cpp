@@ -42,7 +42,8 @@ void Post(GameObject& o) {
 }
 // A unit square in the object's x-y plane, facing -z.
 void Panel(GameObject& o) {
-  o.AddComponent<MeshCollider>().SetMesh({{-0.5f, 0, 0}, {0.5f, 0, 0}, {0.5f, 1, 0}, {-0.5f, 1, 0}}, {0, 2, 1, 0, 3, 2});
+  o.AddComponent<MeshCollider>().SetMesh({{-0.5f, 0, 0}, {0.5f, 0, 0}, {0.5f, 1, 0}, {-0.5f, 1, 0}},
+                                         {0, 2, 1, 0, 3, 2});
 }
 
 const float kDiagonal = 1.41421356f;  // half the diagonal of the 2 m cube
