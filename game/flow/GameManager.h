@@ -10,6 +10,7 @@
 class vThirdPersonAnimator;
 class LevelManager;
 class DirectionalArrowScript;
+class CameraManager;
 
 class GameManager : public platform::Behaviour {
  public:
@@ -40,6 +41,8 @@ class GameManager : public platform::Behaviour {
   platform::Ref<LevelManager> LM;
   platform::Ref<DirectionalArrowScript> directionalArrow;
   platform::Ref<platform::GameObject> policeManager;
+  /// Set by the level's CameraManager before its first frame.
+  platform::Ref<CameraManager> cameraManager;
   int currentLevel = 0;
   int totalLevel = 0;
 
