@@ -11,6 +11,7 @@ class vThirdPersonAnimator;
 class LevelManager;
 class DirectionalArrowScript;
 class CameraManager;
+class FinishPoint;
 
 class GameManager : public platform::Behaviour {
  public:
@@ -43,6 +44,8 @@ class GameManager : public platform::Behaviour {
   platform::Ref<platform::GameObject> policeManager;
   /// Set by the level's CameraManager before its first frame.
   platform::Ref<CameraManager> cameraManager;
+  /// Set by the level's FinishPoint before its first frame.
+  platform::Ref<FinishPoint> finishPoint;
   int currentLevel = 0;
   int totalLevel = 0;
 
