@@ -7,6 +7,9 @@
 #include "game/flow/LevelManager.h"
 #include "game/player/vThirdPersonAnimator.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/LevelCompleted.h"
+#include "game/ui/LevelFailed.h"
+#include "game/ui/PausePopUp.h"
 #include "game/ui/FadeEffect.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -120,7 +123,7 @@ void GameManager::InitState() {
 void GameManager::LevelCompleted() {
   CanvasManager* cm = CanvasManager::CM.get();
   if (cm) {
-    if (cm->levelCompleted) cm->levelCompleted->SetActive(true);
+    if (cm->levelCompleted) cm->levelCompleted->gameObject().SetActive(true);
     if (cm->HUD) cm->HUD->SetActive(false);
   }
   // Completion analytics and the interstitial go here once their services exist.
@@ -129,7 +132,7 @@ void GameManager::LevelCompleted() {
 void GameManager::LevelFailed() {
   CanvasManager* cm = CanvasManager::CM.get();
   if (cm) {
-    if (cm->levelFailed) cm->levelFailed->SetActive(true);
+    if (cm->levelFailed) cm->levelFailed->gameObject().SetActive(true);
     if (cm->HUD) cm->HUD->SetActive(false);
   }
   // Failure analytics and the interstitial go here once their services exist.
@@ -139,7 +142,7 @@ void GameManager::GamePause() {
   platform::Time::SetTimeScale(0.0f);
   CanvasManager* cm = CanvasManager::CM.get();
   if (cm) {
-    if (cm->pausePopUp) cm->pausePopUp->SetActive(true);
+    if (cm->pausePopUp) cm->pausePopUp->gameObject().SetActive(true);
     if (cm->HUD) cm->HUD->SetActive(false);
   }
   // Every pause asks for an interstitial here once the ads facade exists.

@@ -10,6 +10,8 @@
 class vThirdPersonAnimator;
 class LevelManager;
 class DirectionalArrowScript;
+class CameraManager;
+class FinishPoint;
 
 class GameManager : public platform::Behaviour {
  public:
@@ -40,6 +42,10 @@ class GameManager : public platform::Behaviour {
   platform::Ref<LevelManager> LM;
   platform::Ref<DirectionalArrowScript> directionalArrow;
   platform::Ref<platform::GameObject> policeManager;
+  /// Set by the level's CameraManager before its first frame.
+  platform::Ref<CameraManager> cameraManager;
+  /// Set by the level's FinishPoint before its first frame.
+  platform::Ref<FinishPoint> finishPoint;
   int currentLevel = 0;
   int totalLevel = 0;
 

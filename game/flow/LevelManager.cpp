@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/flow/DirectionalArrowScript.h"
+#include "game/flow/FinishPoint.h"
 #include "game/flow/GameManager.h"
 #include "game/player/vThirdPersonAnimator.h"
 #include "game/ui/CanvasManager.h"
@@ -47,7 +48,7 @@ Routine LevelManager::SetTarget(float delay) {
   MassageBox* box = CanvasManager::CM ? CanvasManager::CM->massageBox.get() : nullptr;
   if (currBellValue == bellObjective) {
     if (box) box->ShowMassage("Leave Street");
-    // The finish point is activated here once it exists in the level.
+    if (FinishPoint* finish = gm->finishPoint.get()) finish->ActivateFinishPosition();
   } else {
     if (box) box->ShowMassage("Follow Arrow");
   }

@@ -6,10 +6,15 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/FadeEffect.h"
+#include "game/ui/LevelCompleted.h"
+#include "game/ui/LevelFailed.h"
+#include "game/ui/LevelProgress.h"
 #include "game/ui/MassageBox.h"
+#include "game/ui/PausePopUp.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Templates.h"
 #include "platform/ui/Button.h"
@@ -23,6 +28,7 @@ DOORSTEP_TYPE(CanvasManager) {
       .Field("levelCompleted", &CanvasManager::levelCompleted)
       .Field("levelFailed", &CanvasManager::levelFailed)
       .Field("pausePopUp", &CanvasManager::pausePopUp)
+      .Field("levelProgress", &CanvasManager::levelProgress)
       .Field("massageBox", &CanvasManager::massageBox)
       .Field("HUD", &CanvasManager::HUD)
       .Field("bellStatsText", &CanvasManager::bellStatsText)
@@ -37,6 +43,16 @@ void CanvasManager::Awake() { CM = this; }
 
 void CanvasManager::OnDestroy() {
   if (CM.get() == this) CM = nullptr;
+}
+
+void CanvasManager::Update() {
+  PausePopUp* pause = pausePopUp.get();
+  GameManager* gm = GameManager::GM.get();
+  if (!pause || !gm || !Input::GetKeyDown(KeyCode::Escape)) return;
+  if (gm->gameState == GameManager::GameState::Start)
+    pause->PauseButton();
+  else if (gm->gameState == GameManager::GameState::PauseState)
+    pause->Resume();
 }
 
 void CanvasManager::InitCanvasManager() {

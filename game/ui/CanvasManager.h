@@ -11,6 +11,10 @@ class Text;
 class FadeEffect;
 class MassageBox;
 class LevelManager;
+class LevelCompleted;
+class LevelFailed;
+class PausePopUp;
+class LevelProgress;
 
 class CanvasManager : public platform::Behaviour {
  public:
@@ -18,16 +22,18 @@ class CanvasManager : public platform::Behaviour {
 
   platform::Ref<platform::Button> ringBell;
   platform::Ref<FadeEffect> fadeEffect;
-  // The popups are held by their scene objects until their own behaviours exist.
-  platform::Ref<platform::GameObject> levelCompleted;
-  platform::Ref<platform::GameObject> levelFailed;
-  platform::Ref<platform::GameObject> pausePopUp;
+  platform::Ref<LevelCompleted> levelCompleted;
+  platform::Ref<LevelFailed> levelFailed;
+  platform::Ref<PausePopUp> pausePopUp;
+  platform::Ref<LevelProgress> levelProgress;
   platform::Ref<MassageBox> massageBox;
   platform::Ref<platform::GameObject> HUD;
   platform::Ref<platform::Text> bellStatsText;
 
   void Awake() override;
   void OnDestroy() override;
+  /// Esc pauses a running level and resumes a paused one, like the pause popup's buttons.
+  void Update() override;
 
   void InitCanvasManager();
   /// Redraws the bell counter as "rung/objective".

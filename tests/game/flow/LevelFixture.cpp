@@ -4,6 +4,8 @@
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/BuildList.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 
 using namespace platform;
 
@@ -65,9 +67,26 @@ LevelFixture::LevelFixture(LevelOptions options) {
   cm->massageBox = box;
   cm->HUD = hud;
   cm->bellStatsText = bellText;
-  cm->levelCompleted = completedPopup;
-  cm->levelFailed = failedPopup;
-  cm->pausePopUp = pausePopup;
+  cm->levelCompleted = &completedPopup->AddComponent<LevelCompleted>();
+  cm->levelFailed = &failedPopup->AddComponent<LevelFailed>();
+  pause = &pausePopup->AddComponent<PausePopUp>();
+  cm->pausePopUp = pause;
+
+  GameObject& heat = engine.CreateObject("HeatBar", hud);
+  heatBar = &heat;
+  policeBar = &engine.CreateObject("PoliceBar", hud, false);
+  heatImage = &engine.CreateObject("HeatFill", &heat).AddComponent<Image>();
+  heatImage->type = Image::Type::Filled;
+  heatImage->SetFillAmount(0.0f);
+  heatGroup = &heat.AddComponent<CanvasGroup>();
+  progress = &heat.AddComponent<LevelProgress>();
+  progress->heatBar = &heat;
+  progress->policeBar = policeBar;
+  progress->progressBar = heatImage;
+  progress->canvasGroup = heatGroup;
+  cm->levelProgress = progress;
+  police = &engine.CreateObject("PoliceManager", nullptr, false);
+  gm->policeManager = police;
 }
 
 LevelFixture::~LevelFixture() {

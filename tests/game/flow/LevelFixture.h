@@ -9,11 +9,20 @@
 #include "game/flow/LevelManager.h"
 #include "game/player/vThirdPersonAnimator.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/LevelCompleted.h"
+#include "game/ui/LevelFailed.h"
+#include "game/ui/LevelProgress.h"
+#include "game/ui/PausePopUp.h"
 #include "game/ui/MassageBox.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/scene/TempContent.h"
+
+namespace platform {
+class CanvasGroup;
+class Image;
+}  // namespace platform
 
 namespace leveltest {
 
@@ -56,6 +65,14 @@ class LevelFixture {
   platform::GameObject* completedPopup = nullptr;
   platform::GameObject* failedPopup = nullptr;
   platform::GameObject* pausePopup = nullptr;
+  PausePopUp* pause = nullptr;
+  // The heat bar: its fill image inside a group, and the police objects it switches on.
+  LevelProgress* progress = nullptr;
+  platform::Image* heatImage = nullptr;
+  platform::CanvasGroup* heatGroup = nullptr;
+  platform::GameObject* heatBar = nullptr;
+  platform::GameObject* policeBar = nullptr;
+  platform::GameObject* police = nullptr;
   std::vector<platform::GameObject*> targets;
 };
 
