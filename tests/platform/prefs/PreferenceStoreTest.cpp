@@ -122,8 +122,12 @@ TEST(PreferenceStore, AnUnopenablePlaceFallsBackToMemory) {
   PreferenceStore store(folder.path() + "/no/such/folder/prefs.sqlite");
   EXPECT_FALSE(store.isPersistent());
   EXPECT_EQ(log.Lines().size(), 1u);
-  EXPECT_TRUE(store.SetInt("a", 1));
+  // Kept for the run, but never reported as saved, and not logged again per write.
+  EXPECT_FALSE(store.SetInt("a", 1));
+  EXPECT_FALSE(store.SetInt("b", 2));
   EXPECT_EQ(store.GetInt("a"), 1);
+  EXPECT_TRUE(store.hasUnsavedChanges());
+  EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST(PlayerPrefs, TheFacadeWorksInMemoryUntilOpenedAndOnTheFileAfter) {
