@@ -289,6 +289,11 @@ struct Connection {
   }
 };
 
+bool WalIsEmpty(const std::string& path) {
+  struct stat st {};
+  return ::stat((path + "-wal").c_str(), &st) != 0 ? errno == ENOENT : st.st_size == 0;
+}
+
 std::string Timestamp() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -373,18 +378,19 @@ struct PreferenceStore::Impl {
     }
     if (rw.fault == Fault::Busy) {
       Warn("PlayerPrefs: the store " + path + " is held by another program (" + rw.error +
-           "); preferences are kept in memory and retried with the next write");
+           "); progress is kept in memory and retried with the next write");
       return;
     }
     // It cannot be written: read what it holds.
     Outcome ro = Attach(Access::ReadOnly);
-    if (!ro && ro.fault != Fault::Busy && !Files::Exists(path + "-wal")) ro = Attach(Access::Immutable);
+    // Without SQLite's side files only the main file can be read: fine while no WAL holds commits.
+    if (!ro && ro.fault != Fault::Busy && WalIsEmpty(path)) ro = Attach(Access::Immutable);
     if (ro) {
       Warn("PlayerPrefs: the store " + path + " cannot be written (" + rw.error + "); progress will not be saved");
       return;
     }
     Warn("PlayerPrefs: the store " + path + " could not be opened (" + rw.error +
-         "); preferences are kept in memory for this run");
+         "); progress will not be saved");
   }
 
   // Tries the file again after it failed: read-write unless told to only read.
