@@ -330,9 +330,10 @@ struct PreferenceStore::Impl {
   bool warned = false;
   bool readFailureLogged = false;
 
-  // A last try for what did not reach the disk during the run.
+  // A last try for what did not reach the disk during the run; quiet, since the store may be
+  // closing after the log at exit, and the failure was logged when it happened.
   ~Impl() {
-    if (!unsaved.empty() || unsavedClearAll) Flush("saving at exit");
+    if (!unsaved.empty() || unsavedClearAll) Flush("saving at exit", /*quiet=*/true);
   }
 
   const PreferenceStoreSettings& settings() const { return waiter.settings; }
@@ -405,7 +406,7 @@ struct PreferenceStore::Impl {
     if (fresh->Open(path, Access::ReadWrite, waiter) && (fresh->writable || !connection)) connection = std::move(fresh);
   }
 
-  bool Flush(std::string_view what) {
+  bool Flush(std::string_view what, bool quiet = false) {
     if (unsaved.empty() && !unsavedClearAll) return true;
     if (!connection || !connection->writable) Reconnect(settings().writeWait);
     Outcome o{Fault::Other, "the file cannot be written"};
@@ -414,14 +415,14 @@ struct PreferenceStore::Impl {
       o = connection->Write(unsaved, unsavedClearAll, waiter);
     }
     if (!o) {
-      if (!warned)
+      if (!warned && !quiet)
         Warn("PlayerPrefs: " + std::string(what) + " failed (" + o.error +
              "); progress is kept in memory and retried with the next write");
       return false;
     }
     unsaved.clear();
     unsavedClearAll = false;
-    if (warned) Log::Info("PlayerPrefs: the store " + path + " is saved again");
+    if (warned && !quiet) Log::Info("PlayerPrefs: the store " + path + " is saved again");
     warned = false;
     return true;
   }
