@@ -374,7 +374,8 @@ struct PreferenceStore::Impl {
       }
     }
     if (rw) {
-      if (!connection->writable) Warn("PlayerPrefs: the store " + path + " cannot be written (the file is read-only); progress will not be saved");
+      if (!connection->writable)
+        Warn("PlayerPrefs: the store " + path + " cannot be written (the file is read-only); progress will not be saved");
       return;
     }
     if (rw.fault == Fault::Busy) {

@@ -1,5 +1,5 @@
 #pragma once
-// Ints, floats and strings by key in one SQLite file; every write is on disk when the call returns.
+// Ints, floats and strings by key in one SQLite file; a write that returns true is on disk.
 #include <chrono>
 #include <memory>
 #include <optional>
