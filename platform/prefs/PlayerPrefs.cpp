@@ -15,13 +15,15 @@ PreferenceStore& PlayerPrefs::store() {
   return *s;
 }
 
-bool PlayerPrefs::Open(const std::string& path) {
+bool PlayerPrefs::Open(const std::string& path, PreferenceStoreSettings settings) {
   current().reset();  // the old connection closes before the new one opens
-  current() = std::make_unique<PreferenceStore>(path);
+  current() = std::make_unique<PreferenceStore>(path, settings);
   return current()->isPersistent();
 }
 
-bool PlayerPrefs::OpenDefault() { return Open(Application::persistentDataPath() + "/" + FileName); }
+bool PlayerPrefs::OpenDefault(PreferenceStoreSettings settings) {
+  return Open(Application::persistentDataPath() + "/" + FileName, settings);
+}
 
 void PlayerPrefs::OpenInMemory() {
   current().reset();
@@ -30,17 +32,17 @@ void PlayerPrefs::OpenInMemory() {
 
 void PlayerPrefs::Close() { current().reset(); }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { store().SetInt(key, value); }
+bool PlayerPrefs::SetInt(std::string_view key, int value) { return store().SetInt(key, value); }
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return store().GetInt(key, defaultValue); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { store().SetFloat(key, value); }
+bool PlayerPrefs::SetFloat(std::string_view key, float value) { return store().SetFloat(key, value); }
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return store().GetFloat(key, defaultValue); }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { store().SetString(key, value); }
+bool PlayerPrefs::SetString(std::string_view key, std::string_view value) { return store().SetString(key, value); }
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   return store().GetString(key, defaultValue);
 }
 bool PlayerPrefs::HasKey(std::string_view key) { return store().HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { store().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { store().DeleteAll(); }
-void PlayerPrefs::Save() {}
+bool PlayerPrefs::DeleteKey(std::string_view key) { return store().DeleteKey(key); }
+bool PlayerPrefs::DeleteAll() { return store().DeleteAll(); }
+bool PlayerPrefs::Save() { return store().Flush(); }
 
 }  // namespace platform

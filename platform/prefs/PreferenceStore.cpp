@@ -1,12 +1,17 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <thread>
+#include <variant>
 
 #include "platform/core/Log.h"
 #include "platform/system/Files.h"
@@ -16,163 +21,278 @@ namespace {
 
 enum class ValueType { Int = 0, Float = 1, String = 2 };
 
-constexpr int kBusyTimeoutMs = 5000;
+using Clock = std::chrono::steady_clock;
+
+struct Value {
+  ValueType type;
+  std::variant<int, double, std::string> data;
+};
+
+// Writes not yet on disk, the newest per key; an empty value is a deletion.
+using Unsaved = std::map<std::string, std::optional<Value>, std::less<>>;
+
+// What went wrong, sorted by what the store does about it: waits (Busy), moves the file aside
+// (Corrupt, and only then), or reads what it can and keeps writes in memory (Other).
+enum class Fault { None, Busy, Corrupt, Other };
+
+Fault Classify(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE: return Fault::None;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL: return Fault::Busy;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return Fault::Corrupt;
+    default: return Fault::Other;
+  }
+}
+
+struct Outcome {
+  Fault fault = Fault::None;
+  std::string error;
+  explicit operator bool() const { return fault == Fault::None; }
+};
+
+// Paces the tries of one operation: pauses that double, until the operation's deadline.
+struct Waiter {
+  PreferenceStoreSettings settings;
+  Clock::time_point deadline;
+
+  void Start(std::chrono::milliseconds wait) { deadline = Clock::now() + wait; }
+
+  // Sleeps before try count + 1; false once the deadline has passed.
+  bool Pause(int count) {
+    const auto now = Clock::now();
+    if (now >= deadline) return false;
+    auto pause = settings.firstPause;
+    for (int i = 0; i < count && pause < settings.longestPause; ++i) pause *= 2;
+    pause = std::min(pause, settings.longestPause);
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    return true;
+  }
+
+  // Runs step until it is not busy or the deadline has passed. SQLite's busy handler covers most
+  // waits; this covers the busy answers that skip it (a lock upgrade, WAL recovery).
+  template <class Step>
+  Outcome Retry(Step step) {
+    for (int n = 0;; ++n) {
+      Outcome o = step();
+      if (o.fault != Fault::Busy || !Pause(n)) return o;
+    }
+  }
+};
+
+int OnBusy(void* waiter, int count) { return static_cast<Waiter*>(waiter)->Pause(count) ? 1 : 0; }
 
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
   ~Statement() { sqlite3_finalize(stmt); }
 };
 
-}  // namespace
+enum class Access { ReadWrite, ReadOnly, Immutable, Memory };
 
-struct PreferenceStore::Impl {
-  std::string path;
-  bool persistent = false;
-  std::optional<std::string> movedAside;
-  sqlite3* db = nullptr;
-  Statement upsert, select, exists, remove, clear, begin, commit, rollback;
-
-  ~Impl() { Close(); }
-
-  void Close() {
-    for (Statement* s : {&upsert, &select, &exists, &remove, &clear, &begin, &commit, &rollback}) {
-      sqlite3_finalize(s->stmt);
-      s->stmt = nullptr;
-    }
-    if (db) sqlite3_close(db);
-    db = nullptr;
-  }
-
-  std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
-
-  bool Exec(const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-      error = message ? message : Error();
-      sqlite3_free(message);
-      return false;
-    }
-    return true;
-  }
-
-  // quick_check reports damage as rows of text, not as an error code.
-  bool QuickCheck(std::string& error) {
-    Statement check;
-    if (!Prepare(check, "PRAGMA quick_check;", error)) return false;
-    int rc = sqlite3_step(check.stmt);
-    if (rc != SQLITE_ROW) {
-      error = Error();
-      return false;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
-    if (!text || std::strcmp(text, "ok") != 0) {
-      error = std::string("integrity check: ") + (text ? text : "no answer");
-      std::replace(error.begin(), error.end(), '\n', ' ');  // the log takes one line
-      return false;
-    }
-    return true;
-  }
-
-  bool Prepare(Statement& s, const char* sql, std::string& error) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s.stmt, nullptr) != SQLITE_OK) {
-      error = Error();
-      return false;
-    }
-    return true;
-  }
-
-  // Opens the file and proves it is a readable store of ours; false with the reason otherwise.
-  bool Open(const std::string& file, int flags, std::string& error) {
-    Close();
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-      error = Error();
-      Close();
-      return false;
-    }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // FULL: a commit is on disk before the call returns, in WAL mode too.
-    bool ok = Exec("PRAGMA journal_mode=WAL;", error) && Exec("PRAGMA synchronous=FULL;", error) &&
-              Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                   "value) WITHOUT ROWID;",
-                   error) &&
-              QuickCheck(error) &&
-              Prepare(upsert, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                              "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value;",
-                      error) &&
-              Prepare(select, "SELECT type, value FROM prefs WHERE key = ?1;", error) &&
-              Prepare(exists, "SELECT 1 FROM prefs WHERE key = ?1;", error) &&
-              Prepare(remove, "DELETE FROM prefs WHERE key = ?1;", error) &&
-              Prepare(clear, "DELETE FROM prefs;", error) && Prepare(begin, "BEGIN IMMEDIATE;", error) &&
-              Prepare(commit, "COMMIT;", error) && Prepare(rollback, "ROLLBACK;", error);
-    if (!ok) Close();
-    return ok;
-  }
-
-  bool Step(Statement& s, std::string& error) {
-    int rc = sqlite3_step(s.stmt);
-    sqlite3_reset(s.stmt);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-      error = Error();
-      return false;
-    }
-    return true;
-  }
-
-  // Runs one write (already bound) in its own immediate transaction.
-  bool Write(Statement& s, std::string_view what) {
-    std::string error;
-    bool ok = Step(begin, error);
-    if (ok) {
-      int rc = sqlite3_step(s.stmt);
-      sqlite3_reset(s.stmt);
-      sqlite3_clear_bindings(s.stmt);
-      if (rc != SQLITE_DONE) {
-        error = Error();
-        ok = false;
-        std::string ignored;
-        Step(rollback, ignored);
-      } else {
-        ok = Step(commit, error);
-        if (!ok) {
-          std::string ignored;
-          Step(rollback, ignored);
-        }
-      }
+std::string UriPath(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-_.~", c)) {
+      uri += static_cast<char>(c);
     } else {
-      sqlite3_clear_bindings(s.stmt);
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
     }
-    if (!ok) Log::Error("PlayerPrefs: " + std::string(what) + " failed: " + error);
-    return ok;
+  }
+  return uri;
+}
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;";
+
+// One SQLite connection to the store, proven to be a readable store of ours.
+struct Connection {
+  sqlite3* db = nullptr;
+  bool writable = false;
+  Statement upsert, select, remove, clear, begin, commit, rollback;
+
+  // close_v2 waits for the statements, which are finalized after this body.
+  ~Connection() { sqlite3_close_v2(db); }
+
+  Outcome Failed(int rc) const { return {Classify(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)}; }
+
+  Outcome Exec(const char* sql) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Outcome{} : Failed(rc);
   }
 
-  bool Set(std::string_view key, ValueType type, auto bindValue) {
-    if (!db) return false;
-    sqlite3_bind_text(upsert.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert.stmt, 2, static_cast<int>(type));
-    bindValue(upsert.stmt);
-    return Write(upsert, "writing " + std::string(key));
+  // The first column of the first row of sql.
+  Outcome QueryText(const char* sql, std::string& text) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
+    rc = sqlite3_step(s.stmt);
+    if (rc != SQLITE_ROW) return Failed(rc == SQLITE_DONE ? SQLITE_ERROR : rc);
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+    text = t ? t : "";
+    return {};
   }
 
-  // Reads the key; calls read(stmt) when it holds the wanted type.
-  template <class T, class Read>
-  T Get(std::string_view key, ValueType type, T fallback, Read read) const {
-    if (!db) return fallback;
+  Outcome Prepare(Statement& s, const char* sql) {
+    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s.stmt, nullptr);
+    return rc == SQLITE_OK ? Outcome{} : Failed(rc);
+  }
+
+  Outcome Step(Statement& s) {
+    int rc = sqlite3_step(s.stmt);
+    Outcome o = rc == SQLITE_DONE || rc == SQLITE_ROW ? Outcome{} : Failed(rc);
+    sqlite3_reset(s.stmt);
+    sqlite3_clear_bindings(s.stmt);
+    return o;
+  }
+
+  void RollBackIfOpen() {
+    if (!sqlite3_get_autocommit(db)) Step(rollback);
+  }
+
+  // Opens the file and sets it up. Several instances may do this at once: every step that meets
+  // another instance's lock is retried until the waiter's deadline.
+  Outcome Open(const std::string& path, Access access, Waiter& waiter) {
+    std::string name = path;
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (access) {
+      case Access::ReadWrite: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+      case Access::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+      // For a file in a folder that cannot hold SQLite's side files: no locks, no WAL.
+      case Access::Immutable:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = UriPath(path) + "?immutable=1";
+        break;
+      case Access::Memory: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY; break;
+    }
+    const bool existed = access == Access::Memory || Files::Exists(path);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
+    // SQLite creates the file readable by all (less the umask); its side files copy this mode.
+    if (!existed && Files::Exists(path)) ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_handler(db, OnBusy, &waiter);
+    writable = sqlite3_db_readonly(db, "main") == 0;
+
+    std::string tables;
+    Outcome o = waiter.Retry([&] {
+      return QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs';", tables);
+    });
+    if (!o) return o;
+    if (tables == "0") {
+      if (!writable) return {Fault::Other, "the file holds no preferences"};
+      // The table comes before WAL, so that the file never stands empty beside a WAL.
+      o = waiter.Retry([&] {
+        Outcome r = Exec("BEGIN IMMEDIATE;");
+        if (r) r = Exec(kCreateTable);
+        if (r) r = Exec("COMMIT;");
+        if (!r && !sqlite3_get_autocommit(db)) Exec("ROLLBACK;");
+        return r;
+      });
+      if (!o) return o;
+    }
+    if (writable && access != Access::Memory) {
+      // Another instance may be switching too, or may already have; WAL is kept once set.
+      o = waiter.Retry([&] {
+        std::string mode;
+        Outcome r = QueryText("PRAGMA journal_mode;", mode);
+        if (r && mode != "wal") r = QueryText("PRAGMA journal_mode=WAL;", mode);
+        return r;
+      });
+      if (!o) return o;
+    }
+    // FULL: a commit is on disk before the call returns, in WAL mode too.
+    if (!(o = Exec("PRAGMA synchronous=FULL;"))) return o;
+    o = waiter.Retry([&] {
+      std::string verdict;
+      Outcome r = QueryText("PRAGMA quick_check;", verdict);
+      // quick_check reports damage as rows of text, not as an error code.
+      if (r && verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the log takes one line
+        r = {Fault::Corrupt, "integrity check: " + verdict};
+      }
+      return r;
+    });
+    if (!o) return o;
+    const std::pair<Statement*, const char*> statements[] = {
+        {&upsert,
+         "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value;"},
+        {&select, "SELECT type, value FROM prefs WHERE key = ?1;"},
+        {&remove, "DELETE FROM prefs WHERE key = ?1;"},
+        {&clear, "DELETE FROM prefs;"},
+        {&begin, "BEGIN IMMEDIATE;"},
+        {&commit, "COMMIT;"},
+        {&rollback, "ROLLBACK;"}};
+    for (auto [statement, sql] : statements)
+      if (!(o = waiter.Retry([&] { return Prepare(*statement, sql); }))) return o;
+    return {};
+  }
+
+  // Writes every unsaved change in one immediate transaction.
+  Outcome Write(const Unsaved& unsaved, bool clearAll, Waiter& waiter) {
+    Outcome o = waiter.Retry([&] { return Step(begin); });
+    if (!o) return o;
+    if (clearAll) o = Step(clear);
+    for (const auto& [key, value] : unsaved) {
+      if (!o) break;
+      Statement& s = value ? upsert : remove;
+      sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (value) {
+        sqlite3_bind_int(s.stmt, 2, static_cast<int>(value->type));
+        std::visit(
+            [&](const auto& v) {
+              using T = std::decay_t<decltype(v)>;
+              if constexpr (std::is_same_v<T, int>) sqlite3_bind_int(s.stmt, 3, v);
+              else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(s.stmt, 3, v);
+              else sqlite3_bind_text(s.stmt, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+            },
+            value->data);
+      }
+      o = Step(s);
+    }
+    if (o) o = waiter.Retry([&] { return Step(commit); });
+    if (!o) RollBackIfOpen();
+    return o;
+  }
+
+  // The stored value of key, if any; false with the reason when it could not be read.
+  Outcome Read(std::string_view key, std::optional<Value>& value) {
     sqlite3_stmt* s = select.stmt;
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    T result = fallback;
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     int rc = sqlite3_step(s);
+    Outcome o;
     if (rc == SQLITE_ROW) {
-      if (sqlite3_column_int(s, 0) == static_cast<int>(type)) result = read(s);
+      auto type = static_cast<ValueType>(sqlite3_column_int(s, 0));
+      if (type == ValueType::Int) {
+        value = Value{type, sqlite3_column_int(s, 1)};
+      } else if (type == ValueType::Float) {
+        value = Value{type, sqlite3_column_double(s, 1)};
+      } else {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        value = Value{ValueType::String, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)))};
+      }
     } else if (rc != SQLITE_DONE) {
-      Log::Error("PlayerPrefs: reading " + std::string(key) + " failed: " + Error());
+      o = Failed(rc);
     }
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    return result;
+    return o;
   }
 };
 
-namespace {
+bool WalIsEmpty(const std::string& path) {
+  struct stat st {};
+  return ::stat((path + "-wal").c_str(), &st) != 0 ? errno == ENOENT : st.st_size == 0;
+}
 
 std::string Timestamp() {
   std::time_t now = std::time(nullptr);
@@ -198,93 +318,204 @@ std::string MoveAside(const std::string& path) {
 
 }  // namespace
 
+struct PreferenceStore::Impl {
+  std::string path;
+  bool memory = false;
+  Waiter waiter;
+  std::unique_ptr<Connection> connection;
+  std::optional<std::string> movedAside;
+  Unsaved unsaved;
+  bool unsavedClearAll = false;
+  // The one line about progress not being saved has been logged, and nothing was saved since.
+  bool warned = false;
+  bool readFailureLogged = false;
+
+  // A last try for what did not reach the disk during the run; quiet, since the store may be
+  // closing after the log at exit, and the failure was logged when it happened.
+  ~Impl() {
+    if (!unsaved.empty() || unsavedClearAll) Flush("saving at exit", /*quiet=*/true);
+  }
+
+  const PreferenceStoreSettings& settings() const { return waiter.settings; }
+
+  // Opens a connection with the given access; it replaces the current one when it is proven.
+  Outcome Attach(Access access) {
+    auto fresh = std::make_unique<Connection>();
+    Outcome o = fresh->Open(path, access, waiter);
+    if (o) connection = std::move(fresh);
+    return o;
+  }
+
+  void Warn(const std::string& line) {
+    Log::Warning(line);
+    warned = true;
+  }
+
+  void OpenFile() {
+    waiter.Start(settings().openWait);
+    Outcome rw = settings().readOnly ? Outcome{Fault::Other, "opened for reading only"} : Attach(Access::ReadWrite);
+    if (rw.fault == Fault::Corrupt) {
+      // A second look, so that nothing is moved aside on one odd answer.
+      rw = Attach(Access::ReadWrite);
+      if (rw.fault == Fault::Corrupt) {
+        std::string moved = MoveAside(path);
+        Outcome fresh = moved.empty() ? Outcome{Fault::Other, "it could not be renamed"} : Attach(Access::ReadWrite);
+        if (!moved.empty()) movedAside = moved;
+        if (fresh) {
+          Log::Error("PlayerPrefs: the store " + path + " could not be opened (" + rw.error + "); moved it to " + moved +
+                     " and started a fresh one");
+          return;
+        }
+        Log::Error("PlayerPrefs: the store " + path + " could not be opened (" + rw.error + "; " +
+                   (moved.empty() ? fresh.error : "moved it to " + moved + ", then " + fresh.error) +
+                   "); preferences are kept in memory for this run");
+        warned = true;
+        return;
+      }
+    }
+    if (rw) {
+      if (!connection->writable)
+        Warn("PlayerPrefs: the store " + path + " cannot be written (the file is read-only); progress will not be saved");
+      return;
+    }
+    if (rw.fault == Fault::Busy) {
+      Warn("PlayerPrefs: the store " + path + " is held by another program (" + rw.error +
+           "); progress is kept in memory and retried with the next write");
+      return;
+    }
+    // It cannot be written: read what it holds.
+    Outcome ro = Attach(Access::ReadOnly);
+    // Without SQLite's side files only the main file can be read: fine while no WAL holds commits.
+    if (!ro && ro.fault != Fault::Busy && WalIsEmpty(path)) ro = Attach(Access::Immutable);
+    if (ro) {
+      Warn("PlayerPrefs: the store " + path + " cannot be written (" + rw.error + "); progress will not be saved");
+      return;
+    }
+    Warn("PlayerPrefs: the store " + path + " could not be opened (" + rw.error +
+         "); progress will not be saved");
+  }
+
+  // Tries the file again after it failed: read-write unless told to only read.
+  void Reconnect(std::chrono::milliseconds wait) {
+    if (memory) return;
+    waiter.Start(wait);
+    if (settings().readOnly) {
+      if (!connection) Attach(Access::ReadOnly);
+      return;
+    }
+    auto fresh = std::make_unique<Connection>();
+    if (fresh->Open(path, Access::ReadWrite, waiter) && (fresh->writable || !connection)) connection = std::move(fresh);
+  }
+
+  bool Flush(std::string_view what, bool quiet = false) {
+    if (unsaved.empty() && !unsavedClearAll) return true;
+    if (!connection || !connection->writable) Reconnect(settings().writeWait);
+    Outcome o{Fault::Other, "the file cannot be written"};
+    if (connection && connection->writable) {
+      waiter.Start(settings().writeWait);
+      o = connection->Write(unsaved, unsavedClearAll, waiter);
+    }
+    if (!o) {
+      if (!warned && !quiet)
+        Warn("PlayerPrefs: " + std::string(what) + " failed (" + o.error +
+             "); progress is kept in memory and retried with the next write");
+      return false;
+    }
+    unsaved.clear();
+    unsavedClearAll = false;
+    if (warned && !quiet) Log::Info("PlayerPrefs: the store " + path + " is saved again");
+    warned = false;
+    return true;
+  }
+
+  bool Set(std::string_view key, Value value) {
+    auto it = unsaved.find(key);
+    if (it == unsaved.end()) unsaved.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
+    return Flush("writing " + std::string(key));
+  }
+
+  std::optional<Value> Lookup(std::string_view key) {
+    if (auto it = unsaved.find(key); it != unsaved.end()) return it->second;
+    if (unsavedClearAll) return std::nullopt;
+    if (!connection) Reconnect(std::chrono::milliseconds(0));  // one try: reads run on the frame thread
+    if (!connection) return std::nullopt;
+    std::optional<Value> value;
+    waiter.Start(settings().writeWait);
+    Outcome o = waiter.Retry([&] { return connection->Read(key, value); });
+    if (!o && !readFailureLogged) {
+      Log::Error("PlayerPrefs: reading " + std::string(key) + " failed: " + o.error);
+      readFailureLogged = true;
+    }
+    return value;
+  }
+};
+
 PreferenceStore::PreferenceStore() : impl_(std::make_unique<Impl>()) {}
 
-PreferenceStore::PreferenceStore(const std::string& path) : PreferenceStore() {
+PreferenceStore::PreferenceStore(const std::string& path, PreferenceStoreSettings settings) : PreferenceStore() {
   impl_->path = path;
-  constexpr int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  std::string error;
-  if (impl_->Open(path, flags, error)) {
-    impl_->persistent = true;
-    return;
-  }
-  std::string moved = Files::Exists(path) ? MoveAside(path) : std::string();
-  std::string retryError;
-  if (!moved.empty() && impl_->Open(path, flags, retryError)) {
-    impl_->persistent = true;
-    impl_->movedAside = moved;
-    Log::Error("PlayerPrefs: the store " + path + " could not be opened (" + error + "); moved it to " + moved +
-               " and started a fresh one");
-    return;
-  }
-  std::string memoryError;
-  impl_->Open(":memory:", flags | SQLITE_OPEN_MEMORY, memoryError);
-  impl_->path = ":memory:";
-  Log::Error("PlayerPrefs: the store " + path + " could not be opened (" + (retryError.empty() ? error : retryError) +
-             (moved.empty() ? "" : "; moved it to " + moved) + "); preferences are kept in memory for this run");
+  impl_->waiter.settings = settings;
+  impl_->OpenFile();
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
   std::unique_ptr<PreferenceStore> store(new PreferenceStore());
-  std::string error;
   store->impl_->path = ":memory:";
-  if (!store->impl_->Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY, error))
-    Log::Error("PlayerPrefs: cannot create an in-memory store: " + error);
+  store->impl_->memory = true;
+  if (Outcome o = store->impl_->Attach(Access::Memory); !o)
+    Log::Error("PlayerPrefs: cannot create an in-memory store: " + o.error);
   return store;
 }
 
 PreferenceStore::~PreferenceStore() = default;
 
-bool PreferenceStore::SetInt(std::string_view key, int value) {
-  return impl_->Set(key, ValueType::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
-}
+bool PreferenceStore::SetInt(std::string_view key, int value) { return impl_->Set(key, {ValueType::Int, value}); }
 
 bool PreferenceStore::SetFloat(std::string_view key, float value) {
-  return impl_->Set(key, ValueType::Float, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+  return impl_->Set(key, {ValueType::Float, static_cast<double>(value)});
 }
 
 bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  return impl_->Set(key, ValueType::String, [&](sqlite3_stmt* s) {
-    sqlite3_bind_text(s, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  });
+  return impl_->Set(key, {ValueType::String, std::string(value)});
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-  return impl_->Get(key, ValueType::Int, defaultValue, [](sqlite3_stmt* s) { return sqlite3_column_int(s, 1); });
+  auto v = impl_->Lookup(key);
+  return v && v->type == ValueType::Int ? std::get<int>(v->data) : defaultValue;
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-  return impl_->Get(key, ValueType::Float, defaultValue,
-                    [](sqlite3_stmt* s) { return static_cast<float>(sqlite3_column_double(s, 1)); });
+  auto v = impl_->Lookup(key);
+  return v && v->type == ValueType::Float ? static_cast<float>(std::get<double>(v->data)) : defaultValue;
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  return impl_->Get(key, ValueType::String, std::string(defaultValue), [](sqlite3_stmt* s) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
-  });
+  auto v = impl_->Lookup(key);
+  return v && v->type == ValueType::String ? std::get<std::string>(v->data) : std::string(defaultValue);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const {
-  if (!impl_->db) return false;
-  sqlite3_stmt* s = impl_->exists.stmt;
-  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  bool found = sqlite3_step(s) == SQLITE_ROW;
-  sqlite3_reset(s);
-  sqlite3_clear_bindings(s);
-  return found;
-}
+bool PreferenceStore::HasKey(std::string_view key) const { return impl_->Lookup(key).has_value(); }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
-  if (!impl_->db) return false;
-  sqlite3_bind_text(impl_->remove.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  return impl_->Write(impl_->remove, "deleting " + std::string(key));
+  auto it = impl_->unsaved.find(key);
+  if (it == impl_->unsaved.end()) impl_->unsaved.emplace(std::string(key), std::nullopt);
+  else it->second.reset();
+  return impl_->Flush("deleting " + std::string(key));
 }
 
-bool PreferenceStore::DeleteAll() { return impl_->db && impl_->Write(impl_->clear, "deleting every key"); }
+bool PreferenceStore::DeleteAll() {
+  impl_->unsaved.clear();
+  impl_->unsavedClearAll = true;
+  return impl_->Flush("deleting every key");
+}
+
+bool PreferenceStore::Flush() { return impl_->Flush("saving"); }
+bool PreferenceStore::hasUnsavedChanges() const { return !impl_->unsaved.empty() || impl_->unsavedClearAll; }
 
 const std::string& PreferenceStore::path() const { return impl_->path; }
-bool PreferenceStore::isPersistent() const { return impl_->persistent; }
+bool PreferenceStore::isPersistent() const { return impl_->connection && !impl_->memory; }
+bool PreferenceStore::isWritable() const { return impl_->connection && impl_->connection->writable; }
 const std::optional<std::string>& PreferenceStore::movedAsideTo() const { return impl_->movedAside; }
 
 }  // namespace platform

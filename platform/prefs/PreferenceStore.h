@@ -1,5 +1,6 @@
 #pragma once
-// Ints, floats and strings by key in one SQLite file; every write is on disk when the call returns.
+// Ints, floats and strings by key in one SQLite file; a write that returns true is on disk.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,19 +8,34 @@
 
 namespace platform {
 
+/// How long the store waits for a file that another connection holds, and how it opens it.
+struct PreferenceStoreSettings {
+  /// Longest wait for a busy or locked file while opening.
+  std::chrono::milliseconds openWait{2000};
+  /// Longest wait of one write or read: they run on the frame thread.
+  std::chrono::milliseconds writeWait{50};
+  /// The first pause between tries; each later pause doubles, up to longestPause.
+  std::chrono::microseconds firstPause{500};
+  std::chrono::microseconds longestPause{10000};
+  /// Opens the file for reading only, as if it could not be written.
+  bool readOnly = false;
+};
+
 class PreferenceStore {
  public:
-  /// Opens (or creates) the store at path. A file that cannot be opened or is corrupt is moved
-  /// aside (renamed, never deleted), logged in one line and replaced by a fresh store; if even
-  /// that fails the store lives in memory for this run.
-  explicit PreferenceStore(const std::string& path);
+  /// Opens (or creates, private to the user) the store at path. Only a file that SQLite finds to
+  /// be no database or corrupt is moved aside (renamed, never deleted) and replaced by a fresh
+  /// store. A busy file is waited for, a file that can be read but not written is read, and a file
+  /// that cannot be read at all is left alone; each says so in one log line.
+  explicit PreferenceStore(const std::string& path, PreferenceStoreSettings settings = {});
   /// A store in memory only, for tests.
   static std::unique_ptr<PreferenceStore> InMemory();
   ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-  /// Each returns false (and logs) when the write did not reach the disk.
+  /// Each returns true when the write (and every earlier unsaved one) reached the disk. A write
+  /// that did not is kept in memory, where reads see it, and retried with the next write.
   bool SetInt(std::string_view key, int value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
@@ -33,10 +49,16 @@ class PreferenceStore {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  /// Retries the writes kept in memory; true when nothing is left unsaved.
+  bool Flush();
+  bool hasUnsavedChanges() const;
+
   /// The file behind the store (":memory:" for an in-memory one).
   const std::string& path() const;
-  /// True when it runs on the file it was given (not moved to memory after a failure).
+  /// True when it reads the file it was given.
   bool isPersistent() const;
+  /// True when it can also write that file.
+  bool isWritable() const;
   /// Where a corrupt file was moved by the constructor, if it was.
   const std::optional<std::string>& movedAsideTo() const;
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,11 +9,17 @@
 #include "platform/core/LogCapture.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/system/Application.h"
 #include "tests/support/TempFolder.h"
 
 using namespace platform;
 
 namespace {
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000;
+}
 
 }  // namespace
 
@@ -122,8 +129,12 @@ TEST(PreferenceStore, AnUnopenablePlaceFallsBackToMemory) {
   PreferenceStore store(folder.path() + "/no/such/folder/prefs.sqlite");
   EXPECT_FALSE(store.isPersistent());
   EXPECT_EQ(log.Lines().size(), 1u);
-  EXPECT_TRUE(store.SetInt("a", 1));
+  // Kept for the run, but never reported as saved, and not logged again per write.
+  EXPECT_FALSE(store.SetInt("a", 1));
+  EXPECT_FALSE(store.SetInt("b", 2));
   EXPECT_EQ(store.GetInt("a"), 1);
+  EXPECT_TRUE(store.hasUnsavedChanges());
+  EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST(PlayerPrefs, TheFacadeWorksInMemoryUntilOpenedAndOnTheFileAfter) {
@@ -143,4 +154,31 @@ TEST(PlayerPrefs, TheFacadeWorksInMemoryUntilOpenedAndOnTheFileAfter) {
   PlayerPrefs::DeleteKey("RateURL");
   EXPECT_FALSE(PlayerPrefs::HasKey("RateURL"));
   PlayerPrefs::Close();
+}
+
+// The store and its side files are private to the user, whatever the umask and the folder's mode.
+TEST(PreferenceStore, TheFileIsCreatedPrivateToTheUser) {
+  TempFolder folder;
+  const std::string given = folder.path() + "/given";  // a folder that exists, as --data-dir may name
+  ASSERT_EQ(::mkdir(given.c_str(), 0755), 0);
+  const mode_t oldMask = ::umask(022);
+  for (const bool throughDataFolder : {false, true}) {
+    SCOPED_TRACE(throughDataFolder ? "the data folder" : "a path");
+    const std::string path = given + "/prefs.sqlite";
+    std::unique_ptr<PreferenceStore> direct;
+    if (throughDataFolder) {
+      Application::SetPersistentDataPath(given);
+      ASSERT_TRUE(PlayerPrefs::OpenDefault());
+      EXPECT_TRUE(PlayerPrefs::SetInt("CurrentLevel", 2));
+    } else {
+      direct = std::make_unique<PreferenceStore>(path);
+      EXPECT_TRUE(direct->SetInt("CurrentLevel", 2));
+    }
+    for (const char* file : {"", "-wal", "-shm"}) EXPECT_EQ(ModeOf(path + file), 0600u) << path + file;
+    direct.reset();
+    PlayerPrefs::Close();
+    Application::SetPersistentDataPath("");
+    for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(path + side);
+  }
+  ::umask(oldMask);
 }
