@@ -184,7 +184,8 @@ TEST_F(CommandLine, UsageErrorsAreOneReadableLineNamingTheOptionAndExit64) {
       {"--no-such-option", "--no-such-option"},
   };
   for (const Case& c : cases) {
-    Outcome r = Doorstep("--headless " + c.args);
+    // A value taken for a number it is not may run for ever: bounded, so the test fails instead.
+    Outcome r = Doorstep("--headless " + c.args, "timeout 60 ");
     EXPECT_EQ(r.exitCode, 64) << c.args << "\n" << r.err;
     EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args << "\n" << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << "\n" << r.err;
