@@ -50,8 +50,8 @@ std::string CannotWrite(const std::string& path, int error) {
   return "Trace: cannot write " + PrintableText(path) + ": " + std::strerror(error);
 }
 
-// Unbuffered, one write per line, so a failure is seen at the line it hits and no half line is
-// left behind in a buffer to be written later.
+// Unbuffered, one write per line: a run that dies still leaves its trace up to that point, a
+// failure is seen at the line it hits, and no half line waits in a buffer to be written later.
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -84,9 +84,10 @@ void Write(std::string_view event, const Fields& fields) {
   }
   // No log line here: the log writes into this trace. The runner reports the error at its end.
   s.error = CannotWrite(s.path, errno);
-  // A trace that readers parse line by line ends at its last whole line. A device cannot be cut:
-  // nothing more to do there.
-  if (::ftruncate(s.fd, s.whole) != 0) errno = 0;
+  // A trace that readers parse line by line ends at its last whole line.
+  if (::ftruncate(s.fd, s.whole) != 0) {
+    // A device such as /dev/full cannot be cut; nothing of a line stays there either.
+  }
   ::close(s.fd);
   s.fd = -1;
 }
