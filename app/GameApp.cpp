@@ -15,6 +15,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
 #include "platform/system/Trace.h"
+#include "platform/system/TraceValue.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -27,7 +28,8 @@ namespace app {
 namespace {
 
 int Fail(const std::string& line) {
-  std::fprintf(stderr, "doorstep: %s\n", line.c_str());
+  // Paths and names in the line come from outside: no control character reaches the terminal.
+  std::fprintf(stderr, "doorstep: %s\n", platform::PrintableText(line).c_str());
   return 1;
 }
 
@@ -99,7 +101,7 @@ int GameApp::Run() {
     std::string error;
     window_ = platform::Window::Create(platform::WindowSettings{}, error);
     if (!window_) {
-      std::fprintf(stderr, "doorstep: %s\n", error.c_str());
+      Fail(error);
       return 2;
     }
   } else if (!options_.screenshot.empty()) {
@@ -118,7 +120,10 @@ int GameApp::Run() {
     rc = platform::WindowLoop::Run(*engine_, *window_, {options_.frames, options_.seconds, options_.screenshot});
   else
     RunFrames(*engine_);
+  if (auto* watch = engine_->GetSystem<WatchSystem>()) watch->ReportNeverSeen();
   ShutDown();
+  // A run that was asked for a trace and could not write all of it has not done its job.
+  if (const std::string error = platform::Trace::WriteError(); !error.empty()) return Fail(error);
   return rc;
 }
 

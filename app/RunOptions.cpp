@@ -1,20 +1,73 @@
 #include "app/RunOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/system/TraceValue.h"
 
 namespace app {
+namespace {
+
+// CLI11's own range checks let NaN through, wrap unsigned values and print double bounds in full:
+// each number is read here instead, whole and in range, or refused in one plain sentence.
+template <class Number>
+bool ReadNumber(std::string_view text, Number& value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end && !text.empty();
+}
+
+template <class Integer>
+CLI::Validator WholeNumberFrom(Integer low, Integer high) {
+  const std::string range = std::to_string(low) + " to " + std::to_string(high);
+  return CLI::Validator(
+      [low, high, range](std::string& text) -> std::string {
+        Integer value{};
+        if (ReadNumber(text, value) && value >= low && value <= high) return {};
+        return "expected a whole number from " + range + ", got '" + platform::PrintableText(text) + "'";
+      },
+      range);
+}
+
+std::string Readable(double value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", value);
+  if (value == std::floor(value)) return buf;  // 1000000, not 1e+06
+  std::snprintf(buf, sizeof buf, "%g", value);
+  return buf;
+}
+
+CLI::Validator SecondsFrom(double low, double high) {
+  const std::string range = Readable(low) + " to " + Readable(high);
+  return CLI::Validator(
+      [low, high, range](std::string& text) -> std::string {
+        double value = 0;
+        if (ReadNumber(text, value) && std::isfinite(value) && value >= low && value <= high) return {};
+        return "expected a number of seconds from " + range + ", got '" + platform::PrintableText(text) + "'";
+      },
+      range);
+}
+
+}  // namespace
 
 void DefineOptions(CLI::App& cli, RunOptions& o) {
+  constexpr int kMaxInt = std::numeric_limits<int>::max();
   cli.add_flag("--headless", o.headless, "Run with no window and no sound device, at a fixed frame time");
   cli.add_option("--content", o.contentDir, "Content folder: build.json, scenes, templates, resources")
       ->capture_default_str();
-  cli.add_option("--scene", o.scene, "Build index of the scene to start in")->check(CLI::NonNegativeNumber);
-  auto* frames = cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--scene", o.scene, "Build index of the scene to start in")->check(WholeNumberFrom(0, kMaxInt));
+  auto* frames =
+      cli.add_option("--frames", o.frames, "Stop after this many frames")->check(WholeNumberFrom(0, kMaxInt));
   cli.add_option("--seconds", o.seconds, "Stop after this many seconds of frame time")
-      ->check(CLI::NonNegativeNumber)
+      ->check(SecondsFrom(0.0, RunOptions::kMaxSeconds))
       ->excludes(frames);
-  cli.add_option("--dt", o.dt, "Frame time of a headless run in seconds")->check(CLI::Range(1e-4, 1.0 / 3.0));
-  cli.add_option("--seed", o.seed, "Seed of the game's random source");
+  cli.add_option("--dt", o.dt, "Frame time of a headless run in seconds")->check(SecondsFrom(1e-4, 1.0 / 3.0));
+  cli.add_option("--seed", o.seed, "Seed of the game's random source")
+      ->check(WholeNumberFrom<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
   cli.add_option("--data-dir", o.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/doorstep)");
   cli.add_option("--trace", o.traceFile, "Write one JSON object per line for every log line and game event");
   cli.add_option("--platform", o.platform, "Platform the game reports: desktop, android or ios")
@@ -23,6 +76,17 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
                  "Scripted input: one JSON object per line with a time and a joystick value, button press or key");
   cli.add_option("--watch", o.watch, "Trace this object's position and facing every 0.25 s (repeatable)");
   cli.add_option("--screenshot", o.screenshot, "Window mode: write a PNG of the last frame");
+}
+
+int ParseCommandLine(CLI::App& cli, int argc, char** argv) {
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return cli.exit(e);  // --help
+    std::fprintf(stderr, "doorstep: %s (see --help)\n", platform::PrintableText(e.what()).c_str());
+    return kUsageError;
+  }
+  return -1;
 }
 
 }  // namespace app

@@ -12,6 +12,8 @@ class App;
 namespace app {
 
 struct RunOptions {
+  static constexpr double kMaxSeconds = 1e6;  // eleven days of game time: far past any real run
+
   bool headless = false;
   std::string contentDir = DOORSTEP_SOURCE_DIR "/content";
   int scene = 0;
@@ -27,7 +29,14 @@ struct RunOptions {
   std::string screenshot;  // empty: none; window mode only
 };
 
+/// Exit code of a run refused for its command line.
+inline constexpr int kUsageError = 64;
+
 /// Adds every option to the parser, bound to the fields of options.
 void DefineOptions(CLI::App& cli, RunOptions& options);
+
+/// Parses the command line into the options bound by DefineOptions. -1 when the run goes ahead;
+/// otherwise the exit code: 0 after --help, kUsageError after one line on stderr.
+int ParseCommandLine(CLI::App& cli, int argc, char** argv);
 
 }  // namespace app

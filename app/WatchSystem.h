@@ -17,10 +17,13 @@ class WatchSystem : public platform::EngineSystem {
 
   WatchSystem(platform::Engine& engine, std::vector<std::string> names);
   void EndOfFrame() override;
+  /// Logs once for each name that no active object had during the run.
+  void ReportNeverSeen() const;
 
  private:
   platform::Engine& engine_;
   std::vector<std::string> names_;
+  std::vector<bool> seen_;
   double next_ = 0.0;
 };
 

@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
   CLI::App cli{"Doorstep: ring every door bell of the street in order, then escape unseen."};
   app::RunOptions options;
   app::DefineOptions(cli, options);
-  CLI11_PARSE(cli, argc, argv);
+  if (const int rc = app::ParseCommandLine(cli, argc, argv); rc >= 0) return rc;
   return app::GameApp(std::move(options)).Run();
 }

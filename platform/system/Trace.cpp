@@ -1,5 +1,8 @@
 #include "platform/system/Trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +16,10 @@ namespace {
 
 struct TraceState {
   std::mutex mutex;
-  std::FILE* file = nullptr;
+  int fd = -1;
+  std::string path;
+  off_t whole = 0;    // bytes of complete lines written so far
+  std::string error;  // the first write that failed
   int listener = 0;
 };
 
@@ -40,6 +46,25 @@ std::string TimeText(double seconds) {
   return text == "-0" ? "0" : text;
 }
 
+std::string CannotWrite(const std::string& path, int error) {
+  return "Trace: cannot write " + PrintableText(path) + ": " + std::strerror(error);
+}
+
+// Unbuffered, one write per line: a run that dies still leaves its trace up to that point, a
+// failure is seen at the line it hits, and no half line waits in a buffer to be written later.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 template <class Fields>
 void Write(std::string_view event, const Fields& fields) {
   TraceState& s = State();
@@ -52,24 +77,36 @@ void Write(std::string_view event, const Fields& fields) {
   for (const TraceField& f : fields) line.append(",").append(JsonQuote(f.key)).append(":").append(f.value.ToJson());
   line += "}\n";
   std::lock_guard lock(s.mutex);
-  if (!s.file) return;
-  std::fwrite(line.data(), 1, line.size(), s.file);
-  // Flushed per line so that a run that dies still leaves its trace up to that point.
-  std::fflush(s.file);
+  if (s.fd < 0) return;
+  if (WriteAll(s.fd, line)) {
+    s.whole += static_cast<off_t>(line.size());
+    return;
+  }
+  // No log line here: the log writes into this trace. The runner reports the error at its end.
+  s.error = CannotWrite(s.path, errno);
+  // A trace that readers parse line by line ends at its last whole line.
+  if (::ftruncate(s.fd, s.whole) != 0) {
+    // A device such as /dev/full cannot be cut; nothing of a line stays there either.
+  }
+  ::close(s.fd);
+  s.fd = -1;
 }
 
 }  // namespace
 
 bool Trace::Open(const std::string& path) {
   Close();
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) {
-    Log::Error("Trace: cannot write " + path + ": " + std::strerror(errno));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    Log::Error(CannotWrite(path, errno));
     return false;
   }
   {
     std::lock_guard lock(State().mutex);
-    State().file = f;
+    State().fd = fd;
+    State().path = path;
+    State().whole = 0;
+    State().error.clear();
   }
   State().listener = Log::AddListener([](LogLevel level, std::string_view text) {
     Write("log", std::initializer_list<TraceField>{{"level", LevelName(level)}, {"text", text}});
@@ -84,15 +121,20 @@ void Trace::Close() {
     s.listener = 0;
   }
   std::lock_guard lock(s.mutex);
-  if (s.file) {
-    std::fclose(s.file);
-    s.file = nullptr;
+  if (s.fd >= 0) {
+    if (::close(s.fd) != 0 && s.error.empty()) s.error = CannotWrite(s.path, errno);
+    s.fd = -1;
   }
 }
 
 bool Trace::IsOpen() {
   std::lock_guard lock(State().mutex);
-  return State().file != nullptr;
+  return State().fd >= 0;
+}
+
+std::string Trace::WriteError() {
+  std::lock_guard lock(State().mutex);
+  return State().error;
 }
 
 void Trace::Emit(std::string_view event, std::initializer_list<TraceField> fields) {

@@ -24,9 +24,13 @@ class Trace {
  public:
   /// Opens (truncating) the trace file; logs the reason and returns false when it cannot.
   static bool Open(const std::string& path);
-  /// Flushes and closes; Emit does nothing afterwards.
+  /// Closes; Emit does nothing afterwards.
   static void Close();
+  /// False once a write has failed: the trace is closed then, cut back to its last whole line.
   static bool IsOpen();
+  /// Why the last trace stopped before it was closed ("Trace: cannot write PATH: reason"), or
+  /// empty when every line was written. Kept until the next Open.
+  static std::string WriteError();
   /// Writes one line of the given kind; cheap no-op when no trace is open. Thread-safe.
   static void Emit(std::string_view event, std::initializer_list<TraceField> fields = {});
   static void Emit(std::string_view event, const std::vector<TraceField>& fields);

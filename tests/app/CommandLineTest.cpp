@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,4 +158,86 @@ TEST_F(CommandLine, AScreenshotNeedsTheWindow) {
   Outcome r = Doorstep("--headless --frames 1 --screenshot " + dir_ + "/x.png");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("--screenshot needs the window"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLine, UsageErrorsAreOneReadableLineNamingTheOptionAndExit64) {
+  struct Case {
+    std::string args;
+    std::string option;
+  };
+  const Case cases[] = {
+      {"--scene -1", "--scene"},
+      {"--scene abc", "--scene"},
+      {"--frames 99999999999", "--frames"},
+      {"--dt nan", "--dt"},
+      {"--dt inf", "--dt"},
+      {"--dt 0", "--dt"},
+      {"--dt abc", "--dt"},
+      {"--seconds nan", "--seconds"},
+      {"--seconds -1", "--seconds"},
+      {"--seconds 1e308", "--seconds"},
+      {"--seconds 1e999", "--seconds"},
+      {"--seed 18446744073709551616", "--seed"},
+      {"--seed -1", "--seed"},
+      {"--frames 1 --seconds 1", "--seconds"},
+      {"--platform amiga", "--platform"},
+      {"--no-such-option", "--no-such-option"},
+  };
+  for (const Case& c : cases) {
+    // A value taken for a number it is not may run for ever: bounded, so the test fails instead.
+    Outcome r = Doorstep("--headless " + c.args, "timeout 60 ");
+    EXPECT_EQ(r.exitCode, 64) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.option), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << "\n" << r.err;
+    EXPECT_LT(r.err.size(), 160u) << "no bound written out in 300 digits: " << r.err;
+  }
+}
+
+TEST_F(CommandLine, ValuesAtTheEdgesOfTheirRangesAreTaken) {
+  for (const std::string args : {"--seconds 0", "--frames 0 --seed 18446744073709551615", "--frames 0 --dt 1e-4",
+                                 "--frames 1 --dt +0.25", "--help"}) {
+    Outcome r = Doorstep("--headless " + args);
+    EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.err;
+  }
+}
+
+TEST_F(CommandLine, ATraceThatCannotBeWrittenFailsTheRunWithOneLine) {
+  Outcome r = Doorstep("--headless --scene 2 --frames 3 --trace /dev/full");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("cannot write /dev/full: No space left on device"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(CommandLine, AWatchedNameThatNeverAppearsIsReportedOnce) {
+  const std::string trace = dir_ + "/watch.jsonl";
+  Outcome r = Doorstep("--headless --scene 2 --seconds 1 --watch NoSuchObject --watch Player --trace " + trace);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("--watch NoSuchObject"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "nothing about Player, which is there: " << r.err;
+  std::ifstream lines(trace);
+  int reports = 0;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(R"("event":"log")") != std::string::npos && line.find("NoSuchObject") != std::string::npos) ++reports;
+  EXPECT_EQ(reports, 1);
+}
+
+TEST_F(CommandLine, RawBytesFromTheCommandLineLeaveTraceAndTerminalClean) {
+  // An invalid UTF-8 byte, an escape sequence that would clear the screen, and a newline.
+  const std::string name = R"sh("$(printf 'bad\377\033[2J\nname')")sh";
+  const std::string trace = dir_ + "/bytes.jsonl";
+  Outcome r = Doorstep("--headless --scene 2 --frames 2 --watch " + name + " --trace " + trace);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(R"(\x1b[2J\nname)"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  std::ifstream lines(trace);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count)
+    EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << "not UTF-8 JSON: " << line;
+  EXPECT_GT(count, 3);
+
+  Outcome missing = Doorstep(R"sh(--headless --content "$(printf '/no/such\033]0;title\007')")sh");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err.find('\x1b'), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.err.find('\x07'), std::string::npos) << missing.err;
 }

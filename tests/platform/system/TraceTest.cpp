@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -51,6 +54,49 @@ TEST(Trace, ValuesAreValidJson) {
   EXPECT_EQ(TraceValue(1.0 / 3.0).ToJson(), "0.3333333333333333");
   EXPECT_EQ(TraceValue(std::nan("")).ToJson(), "null");
   EXPECT_EQ(TraceValue(-5).ToJson(), "-5");
+  // Bytes that are not UTF-8 (as a path may hold) become U+FFFD, so every line stays valid JSON.
+  EXPECT_EQ(TraceValue(std::string("a\xff/b\xc3")).ToJson(), "\"a\xef\xbf\xbd/b\xef\xbf\xbd\"");
+  EXPECT_EQ(TraceValue(std::string("caf\xc3\xa9")).ToJson(), "\"caf\xc3\xa9\"") << "valid UTF-8 is kept";
+}
+
+TEST(Trace, PrintableTextEscapesEveryControlCharacter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain/path name.json", "plain/path name.json"},
+      {"two\nlines\r\t", "two\\nlines\\r\\t"},
+      {"\x1b[2Jclear\x07\x7f", "\\x1b[2Jclear\\x07\\x7f"},
+      {"csi \xc2\x9b and caf\xc3\xa9", "csi \\u009b and caf\xc3\xa9"},
+      {std::string("nul\0", 4), "nul\\x00"},
+  };
+  for (const auto& [text, printable] : cases) EXPECT_EQ(PrintableText(text), printable);
+}
+
+TEST(Trace, AWriteThatFailsCutsTheTraceBackToWholeLinesAndIsReported) {
+  const std::string path = TempPath("full.jsonl");
+  ASSERT_TRUE(Trace::Open(path));
+  Trace::Emit("first");
+  const auto whole = std::filesystem::file_size(path);
+  // A disk that fills up in the middle of the next line: the file size limit stands in for it.
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit full = old;
+  full.rlim_cur = whole + 10;
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  Trace::Emit("second", {{"text", std::string(100, 'x')}});
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(Trace::IsOpen());
+  Trace::Emit("third");
+  Trace::Close();
+  EXPECT_EQ(Trace::WriteError(), "Trace: cannot write " + path + ": File too large");
+  const auto lines = LinesOf(path);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].ends_with(R"(,"event":"first"})")) << lines[0];
+  EXPECT_EQ(std::filesystem::file_size(path), whole) << "no half line left at the end";
+  ASSERT_TRUE(Trace::Open(path));
+  EXPECT_EQ(Trace::WriteError(), "") << "a new trace starts clean";
+  Trace::Close();
+  std::filesystem::remove(path);
 }
 
 TEST(Trace, AnUnwritablePathIsLoggedAndRefused) {
