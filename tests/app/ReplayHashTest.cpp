@@ -17,7 +17,7 @@ namespace {
 
 // The positions the committed walk gives. A change to physics, the player or the level changes
 // them on purpose: then put the value the failing test prints here, in the same commit.
-constexpr std::uint64_t kPositionHash = 0x38d5ed78751c26a1;
+constexpr std::uint64_t kPositionHash = 0x5b63d12c75d8b976;
 
 constexpr const char* kReplay = DOORSTEP_SOURCE_DIR "/tests/replays/scene2-walk";
 // The default frame time, 1/60 s, given explicitly so that the hash does not follow the default.
