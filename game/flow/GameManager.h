@@ -10,6 +10,7 @@
 class vThirdPersonAnimator;
 class LevelManager;
 class DirectionalArrowScript;
+class AudioClips;
 
 class GameManager : public platform::Behaviour {
  public:
@@ -40,6 +41,8 @@ class GameManager : public platform::Behaviour {
   platform::Ref<LevelManager> LM;
   platform::Ref<DirectionalArrowScript> directionalArrow;
   platform::Ref<platform::GameObject> policeManager;
+  /// The residents' voice sets.
+  platform::Ref<AudioClips> audioClips;
   int currentLevel = 0;
   int totalLevel = 0;
 

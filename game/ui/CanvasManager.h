@@ -11,12 +11,15 @@ class Text;
 class FadeEffect;
 class MassageBox;
 class LevelManager;
+class BellRing;
 
 class CanvasManager : public platform::Behaviour {
  public:
   static inline platform::Ref<CanvasManager> CM;
 
   platform::Ref<platform::Button> ringBell;
+  /// The bell whose volume the player entered last.
+  platform::Ref<BellRing> ringBellRef;
   platform::Ref<FadeEffect> fadeEffect;
   // The popups are held by their scene objects until their own behaviours exist.
   platform::Ref<platform::GameObject> levelCompleted;
