@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,12 +72,14 @@ void CheckPrefs(const json& prefs, const std::string& file, Failure& f) {
 
 int Run(const std::string& doorstep, const fs::path& replay) {
   const std::string name = replay.stem().string();
-  std::smatch m;
-  if (!std::regex_match(name, m, std::regex(R"(scene(\d+)-[A-Za-z0-9_-]+)"))) {
+  // sceneN-NAME: the build index, a dash, a name.
+  std::size_t digits = 5;
+  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
+  if (name.rfind("scene", 0) != 0 || digits == 5 || digits > 9 || digits + 1 >= name.size() || name[digits] != '-') {
     std::cerr << replay << ": a replay is named sceneN-NAME.jsonl\n";
     return 1;
   }
-  const int scene = std::stoi(m[1]);
+  const int scene = std::stoi(name.substr(5, digits - 5));
   fs::path expectPath = replay;
   expectPath.replace_extension(".expect");
   if (!fs::exists(replay)) {
