@@ -24,12 +24,14 @@ constexpr int kHouses = 12;
 struct Street {
   Engine engine;
 
-  explicit Street(bool residentsOut) {
+  explicit Street(bool residentsOut, bool engineSystems = true) {
     Log::SetConsoleEnabled(false);
     Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
-    engine.AddSystem(std::make_unique<PhysicsSystem>());
-    engine.AddSystem(std::make_unique<AnimatorSystem>());
-    engine.AddSystem(std::make_unique<AudioSystem>(AudioSettings{.openDevice = false}));
+    if (engineSystems) {
+      engine.AddSystem(std::make_unique<PhysicsSystem>());
+      engine.AddSystem(std::make_unique<AnimatorSystem>());
+      engine.AddSystem(std::make_unique<AudioSystem>(AudioSettings{.openDevice = false}));
+    }
     std::string scene = R"({"objects": [)";
     for (int i = 0; i < kHouses; ++i) {
       // Appended piece by piece: GCC 12 misreads a long + chain of strings (-Wrestrict).
@@ -64,6 +66,13 @@ void BM_StreetWithResidentsIndoorsFrame(benchmark::State& state) {
   for (auto _ : state) street.engine.Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_StreetWithResidentsIndoorsFrame)->Unit(benchmark::kMicrosecond);
+
+// The residents walking with no physics, animation or audio systems: the game's own share of a frame.
+void BM_StreetOfResidentsBehavioursOnly(benchmark::State& state) {
+  Street street(true, false);
+  for (auto _ : state) street.engine.Frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_StreetOfResidentsBehavioursOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
