@@ -6,6 +6,7 @@
 #include "game/flow/DirectionalArrowScript.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/vThirdPersonAnimator.h"
+#include "game/watchers/AudioClips.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/LevelCompleted.h"
 #include "game/ui/LevelFailed.h"
@@ -34,6 +35,8 @@ DOORSTEP_TYPE(GameManager) {
       .Field("LM", &GameManager::LM)
       .Field("directionalArrow", &GameManager::directionalArrow)
       .Field("policeManager", &GameManager::policeManager)
+      .Field("audioClips", &GameManager::audioClips)
+      .Required()
       .Method("GameStateManager", static_cast<void (GameManager::*)()>(&GameManager::GameStateManager))
       .Method("InitState", &GameManager::InitState)
       .Method("LevelCompleted", &GameManager::LevelCompleted)

@@ -12,6 +12,7 @@ class LevelManager;
 class DirectionalArrowScript;
 class CameraManager;
 class FinishPoint;
+class AudioClips;
 
 class GameManager : public platform::Behaviour {
  public:
@@ -46,6 +47,8 @@ class GameManager : public platform::Behaviour {
   platform::Ref<CameraManager> cameraManager;
   /// Set by the level's FinishPoint before its first frame.
   platform::Ref<FinishPoint> finishPoint;
+  /// The residents' voice sets.
+  platform::Ref<AudioClips> audioClips;
   int currentLevel = 0;
   int totalLevel = 0;
 

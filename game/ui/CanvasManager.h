@@ -15,12 +15,15 @@ class LevelCompleted;
 class LevelFailed;
 class PausePopUp;
 class LevelProgress;
+class BellRing;
 
 class CanvasManager : public platform::Behaviour {
  public:
   static inline platform::Ref<CanvasManager> CM;
 
   platform::Ref<platform::Button> ringBell;
+  /// The bell whose volume the player entered last.
+  platform::Ref<BellRing> ringBellRef;
   platform::Ref<FadeEffect> fadeEffect;
   platform::Ref<LevelCompleted> levelCompleted;
   platform::Ref<LevelFailed> levelFailed;

@@ -170,6 +170,20 @@ class TypeBuilder {
     return *this;
   }
 
+  /// Marks the field registered last as one a scene must set.
+  TypeBuilder& Required() {
+    info_.fields.back().required = true;
+    return *this;
+  }
+  /// The reference registered last, when set, must name an object carrying a V.
+  template <class V>
+  TypeBuilder& TargetNeeds(const char* componentName) {
+    static_assert(std::is_base_of_v<Component, V>);
+    info_.fields.back().targetNeeds = [](const Component& c) { return dynamic_cast<const V*>(&c) != nullptr; };
+    info_.fields.back().targetNeedsName = componentName;
+    return *this;
+  }
+
   template <class C, class R, class... A>
   TypeBuilder& Method(const char* name, R (C::*method)(A...)) {
     static_assert(std::is_base_of_v<C, T>);

@@ -63,6 +63,11 @@ struct FieldInfo {
   const FieldType* type = nullptr;
   /// Address of the field inside its owner (a Component* for behaviours, the record itself otherwise).
   std::function<void*(void*)> address;
+  /// A scene that leaves this reference unset (or null) is refused.
+  bool required = false;
+  /// When set, the object a reference names must carry a component this accepts.
+  std::function<bool(const Component&)> targetNeeds{};
+  std::string targetNeedsName{};
 };
 
 struct MethodInfo {

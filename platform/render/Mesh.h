@@ -2,6 +2,7 @@
 // Triangle mesh data on the CPU: positions, normals, optional colours, indices; built in code.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -13,6 +14,9 @@ enum class PrimitiveType { None = -1, Sphere = 0, Capsule = 1, Cylinder = 2, Box
 class Mesh {
  public:
   Mesh() = default;
+
+  /// For diagnostics only.
+  std::string name;
 
   /// Every Mesh::Primitive of a kind is the same shared, read-only instance; nullptr for None.
   /// Unit sizes, centred on the origin: box 1×1×1; plane 10×10 on y = 0 facing up; sphere

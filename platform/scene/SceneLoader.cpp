@@ -348,6 +348,36 @@ class CheckResolver final : public FieldResolver {
   const std::vector<std::vector<std::unique_ptr<Component>>>& probes_;
 };
 
+// Required references and references that must name an object of a certain kind, so that a
+// scene missing one is refused here rather than failing in the middle of a level.
+void CheckMarkedReferences(const ScenePlan::Data& d, const std::vector<std::vector<std::unique_ptr<Component>>>& probes) {
+  for (std::size_t i = 0; i < d.objects.size(); ++i) {
+    const ObjectSpec& o = d.objects[i];
+    for (const ComponentSpec& c : o.components) {
+      for (const FieldInfo* field : c.type->AllFields()) {
+        if (!field->required && !field->targetNeeds) continue;
+        const FieldAssign* last = nullptr;
+        for (const FieldAssign& f : c.fields)
+          if (f.field == field) last = &f;
+        const bool set = last && !last->value->is_null();
+        const std::string what = "object '" + o.id + "': " + c.type->name + "." + field->name;
+        if (!set) {
+          if (field->required) throw SceneError(c.where, "missing required reference " + what);
+          continue;
+        }
+        if (!field->targetNeeds || !last->value->is_string()) continue;
+        const std::string target = last->scope + last->value->get<std::string>();
+        auto it = d.ids.find(target);
+        if (it == d.ids.end()) continue;  // reported as dangling by the field check
+        bool found = false;
+        for (const auto& probe : probes[static_cast<std::size_t>(it->second)]) found = found || field->targetNeeds(*probe);
+        if (!found)
+          throw SceneError(last->where, what + " names '" + target + "', which has no " + field->targetNeedsName);
+      }
+    }
+  }
+}
+
 void Check(ScenePlan::Data& d) {
   auto& objects = d.objects;
   const int n = static_cast<int>(objects.size());
@@ -407,6 +437,7 @@ void Check(ScenePlan::Data& d) {
       for (const FieldAssign& f : objects[i].components[k].fields)
         writer.Write(*f.field->type, f.field->address(static_cast<void*>(probe)), *f.value, f.where, f.scope);
     }
+  CheckMarkedReferences(d, probes);
 }
 
 template <class Read>

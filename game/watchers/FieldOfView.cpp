@@ -1,0 +1,219 @@
+#include "game/watchers/FieldOfView.h"
+
+#include <cmath>
+#include <vector>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/player/vThirdPersonAnimator.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/LevelProgress.h"
+#include "game/watchers/AiAudioManager.h"
+#include "game/watchers/FollowAI.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+using namespace platform;
+using GameState = GameManager::GameState;
+
+DOORSTEP_TYPE(FieldOfView) {
+  r.Field("viewRadius", &FieldOfView::viewRadius)
+      .Field("viewAngle", &FieldOfView::viewAngle)
+      .Field("targetMask", &FieldOfView::targetMask)
+      .Field("obstacleMask", &FieldOfView::obstacleMask)
+      .Field("meshResolution", &FieldOfView::meshResolution)
+      .Field("edgeResolveIterations", &FieldOfView::edgeResolveIterations)
+      .Field("edgeDstThreshold", &FieldOfView::edgeDstThreshold)
+      .Field("viewMeshFilter", &FieldOfView::viewMeshFilter)
+      .Field("radarRotationSpeed", &FieldOfView::radarRotationSpeed)
+      .Field("radarRotationAngle", &FieldOfView::radarRotationAngle)
+      .Field("_AI", &FieldOfView::_AI)
+      .Field("aiAudio", &FieldOfView::aiAudio)
+      .Method("FindTargetsWithDelay", &FieldOfView::FindTargetsWithDelay);
+}
+
+namespace {
+bool Running() {
+  GameManager* gm = GameManager::GM.get();
+  return gm && gm->gameState == GameState::Start;
+}
+const Vector3 kZero{0, 0, 0};
+}  // namespace
+
+void FieldOfView::Start() {
+  if (MeshFilter* filter = viewMeshFilter.get()) {
+    // A material of this cone's own, so colouring one cone leaves the others as they are.
+    if (auto* renderer = filter->gameObject().GetComponent<MeshRenderer>()) {
+      viewMeshMterial = &renderer->material();
+      orignalViewFieldColor = viewMeshMterial->color;
+    }
+    viewMesh = std::make_shared<Mesh>();
+    viewMesh->name = "View Mesh";
+    filter->mesh = viewMesh;
+  }
+  if (AiAudioManager* audio = aiAudio.get()) audio->OnOpenDoor();
+  StartCoroutine("FindTargetsWithDelay", 0.2f);
+}
+
+Routine FieldOfView::FindTargetsWithDelay(float delay) {
+  for (;;) {
+    MeshFilter* filter = viewMeshFilter.get();
+    if (Running()) {
+      if (filter) filter->gameObject().SetActive(true);
+      FindVisibleTargets();
+    } else if (filter) {
+      filter->gameObject().SetActive(false);
+    }
+    co_await WaitForSeconds{delay};
+  }
+}
+
+void FieldOfView::FindVisibleTargets() {
+  const Vector3 p = transform().position();
+  const std::vector<Collider*> targets = Physics::OverlapSphere(p, viewRadius, targetMask);
+  if (targets.empty()) CanSeePlayer = false;
+  for (Collider* target : targets) {
+    const Vector3 t = target->transform().position();
+    const Vector3 dir = Vec::Normalized(t - p);
+    if (Vec::Angle(transform().forward(), dir) < viewAngle * 0.5f)
+      CanSeePlayer = !Physics::Raycast(p, dir, Vec::Distance(p, t), obstacleMask);
+    else
+      CanSeePlayer = false;
+  }
+}
+
+void FieldOfView::Update() {
+  if (!Running()) return;
+  GameManager* gm = GameManager::GM.get();
+  AiAudioManager* audio = aiAudio.get();
+  if (CanSeePlayer) {
+    if (vThirdPersonAnimator* player = gm->playerAnimator.get())
+      targetDistance = Vec::Distance(transform().position(), player->transform().position()) / 7.0f;
+    if (audio) audio->PlayerEnter();
+    playerVisibleTimer += Time::deltaTime();
+    if (CanvasManager::CM && CanvasManager::CM->levelProgress)
+      CanvasManager::CM->levelProgress->UpdateProgress(0.1f, 0.25f, false);
+  } else {
+    playerVisibleTimer -= Time::deltaTime();
+    if (audio) audio->IdleSoundEffects(10.0f);
+  }
+  playerVisibleTimer = Mathf::Clamp(playerVisibleTimer, 0.0f, targetDistance);
+  if (viewMeshMterial) {
+    const float t = targetDistance > 0.0f ? playerVisibleTimer / targetDistance : 1.0f;
+    const Color& from = orignalViewFieldColor;
+    viewMeshMterial->color = Color{Mathf::Lerp(from.r, 1.0f, t), Mathf::Lerp(from.g, 0.0f, t),
+                                   Mathf::Lerp(from.b, 0.0f, t), Mathf::Lerp(from.a, 1.0f, t)};
+  }
+  if (playerVisibleTimer >= targetDistance) {
+    if (FollowAI* ai = _AI.get()) {
+      ai->stopAi = true;
+      if (LevelManager* lm = gm->LM.get()) lm->PlayerDetected(*ai);
+    }
+    gameObject().SetActive(false);
+  }
+  RadarMovement();
+}
+
+void FieldOfView::RadarMovement() {
+  if (CanSeePlayer) {
+    GameManager* gm = GameManager::GM.get();
+    if (vThirdPersonAnimator* player = gm ? gm->playerAnimator.get() : nullptr)
+      transform().LookAt(player->transform().position());
+    const float y = transform().localEulerAngles().y;
+    angle = y > 200.0f ? y - 360.0f : y;
+    interpolation = Mathf::InverseLerp(-radarRotationAngle, radarRotationAngle, angle);
+    return;
+  }
+  if (interpolation > 1.0f)
+    direction = -1.0f;
+  else if (interpolation < 0.0f)
+    direction = 1.0f;
+  interpolation += Time::deltaTime() * radarRotationSpeed * direction;
+  const Vector3 local = transform().localEulerAngles();
+  const float yaw = Mathf::Lerp(-radarRotationAngle, radarRotationAngle, interpolation);
+  transform().SetLocalEulerAngles(Vector3(local.x, yaw, local.z));
+}
+
+Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
+  if (!angleIsGlobal) angleInDegrees += transform().eulerAngles().y;
+  const float a = angleInDegrees * 0.017453292f;
+  return Vector3(std::sin(a), 0.0f, std::cos(a));
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
+  const Vector3 dir = DirFromAngle(globalAngle, true);
+  const Vector3 p = transform().position();
+  RaycastHit hit;
+  if (Physics::Raycast(p, dir, hit, viewRadius, obstacleMask)) return ViewCastInfo(true, hit.point, hit.distance, globalAngle);
+  return ViewCastInfo(false, p + dir * viewRadius, viewRadius, globalAngle);
+}
+
+FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
+  float minAngle = minViewCast.angle;
+  float maxAngle = maxViewCast.angle;
+  Vector3 minPoint = kZero;
+  Vector3 maxPoint = kZero;
+  for (int i = 0; i < edgeResolveIterations; ++i) {
+    const float mid = (minAngle + maxAngle) / 2.0f;
+    const ViewCastInfo c = ViewCast(mid);
+    const bool nearSide = c.hit == minViewCast.hit && std::fabs(minViewCast.dst - c.dst) <= edgeDstThreshold;
+    if (nearSide) {
+      minAngle = mid;
+      minPoint = c.point;
+    } else {
+      maxAngle = mid;
+      maxPoint = c.point;
+    }
+  }
+  return EdgeInfo{minPoint, maxPoint};
+}
+
+void FieldOfView::LateUpdate() { DrawFieldOfView(); }
+
+void FieldOfView::DrawFieldOfView() {
+  if (!viewMesh) return;
+  const int stepCount = static_cast<int>(std::lround(viewAngle * meshResolution));
+  if (stepCount < 1) return;  // refused at load; a cone built in code draws nothing
+  const float stepAngle = viewAngle / static_cast<float>(stepCount);
+  const float yaw = transform().eulerAngles().y;
+  std::vector<Vector3> points;
+  points.reserve(static_cast<std::size_t>(stepCount) + 1);
+  std::optional<ViewCastInfo> previous;
+  for (int i = 0; i <= stepCount; ++i) {
+    const ViewCastInfo cast = ViewCast(yaw - viewAngle / 2.0f + stepAngle * static_cast<float>(i));
+    if (previous) {
+      const bool edgeExceeded = std::fabs(previous->dst - cast.dst) > edgeDstThreshold;
+      if (previous->hit != cast.hit || (previous->hit && cast.hit && edgeExceeded)) {
+        const EdgeInfo edge = FindEdge(*previous, cast);
+        if (edge.pointA != kZero) points.push_back(edge.pointA);
+        if (edge.pointB != kZero) points.push_back(edge.pointB);
+      }
+    }
+    points.push_back(cast.point);
+    previous = cast;
+  }
+  const std::size_t n = points.size();
+  std::vector<Vector3> vertices(n + 1);
+  std::vector<std::uint32_t> triangles;
+  triangles.reserve(n >= 2 ? (n - 1) * 3 : 0);
+  vertices[0] = Vector3(0, 0, 0);
+  for (std::size_t k = 0; k < n; ++k) {
+    vertices[k + 1] = transform().InverseTransformPoint(points[k]);
+    if (k + 1 < n) {
+      triangles.push_back(0);
+      triangles.push_back(static_cast<std::uint32_t>(k + 1));
+      triangles.push_back(static_cast<std::uint32_t>(k + 2));
+    }
+  }
+  viewMesh->Clear();
+  viewMesh->SetVertices(std::move(vertices));
+  viewMesh->SetTriangles(std::move(triangles));
+  viewMesh->RecalculateNormals();
+}

@@ -1,0 +1,40 @@
+#include "game/watchers/PoliceManager.h"
+
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/watchers/FieldOfView.h"
+#include "game/watchers/FollowAI.h"
+#include "game/watchers/Vehicle.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+
+using namespace platform;
+
+DOORSTEP_TYPE(PoliceManager) {
+  r.Field("vehicle", &PoliceManager::vehicle)
+      .Field("policeAi", &PoliceManager::policeAi)
+      .Field("targetWaypoint", &PoliceManager::targetWaypoint)
+      .Method("PlayerDetectByCar", &PoliceManager::PlayerDetectByCar)
+      .Method("VehicleReached", &PoliceManager::VehicleReached);
+}
+
+void PoliceManager::PlayerDetectByCar() {
+  FollowAI* officer = policeAi.get();
+  Vehicle* car = vehicle.get();
+  if (!officer || !car) return;
+  officer->transform().SetPosition(car->transform().position() + Vector3(0, 0, 2));
+  officer->target = nullptr;
+  officer->gameObject().SetActive(true);
+  if (FieldOfView* cone = officer->fieldOfView.get()) cone->gameObject().SetActive(false);
+  GameManager* gm = GameManager::GM.get();
+  if (LevelManager* lm = gm ? gm->LM.get() : nullptr) lm->PlayerDetected(*officer);
+}
+
+void PoliceManager::VehicleReached() {
+  FollowAI* officer = policeAi.get();
+  Transform* point = targetWaypoint.get();
+  if (!officer || !point) return;
+  officer->target = point;
+  officer->transform().SetPosition(point->position());
+  officer->gameObject().SetActive(true);
+}

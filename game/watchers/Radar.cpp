@@ -1,0 +1,72 @@
+#include "game/watchers/Radar.h"
+
+#include <cmath>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/watchers/FollowAI.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
+
+using namespace platform;
+
+DOORSTEP_TYPE(Radar) {
+  r.Field("radarRotationAngle", &Radar::radarRotationAngle)
+      .Field("radarRotationSpeed", &Radar::radarRotationSpeed)
+      .Field("timeToSpotPlayer", &Radar::timeToSpotPlayer)
+      .Field("viewDistance", &Radar::viewDistance)
+      .Field("_AI", &Radar::_AI)
+      .Field("spotLight", &Radar::spotLight);
+}
+
+namespace {
+Color Blend(const Color& from, float weight) {
+  return Color{Mathf::Lerp(from.r, 1.0f, weight), Mathf::Lerp(from.g, 0.0f, weight), Mathf::Lerp(from.b, 0.0f, weight),
+               Mathf::Lerp(from.a, 1.0f, weight)};
+}
+}  // namespace
+
+void Radar::Start() {
+  if (Light* light = spotLight.get()) {
+    spotLightOrignalColor = light->color;
+    viewAngle = light->spotAngle;
+  }
+  if (GameObject* player = gameObject().engine().FindWithTag("Player")) player_ = &player->transform();
+}
+
+bool Radar::CanSeePlayer() const {
+  Transform* player = player_.get();
+  if (!player) return false;
+  const Vector3 r = transform().position();
+  const Vector3 p = player->position();
+  if (!(Vec::Distance(r, p) < viewDistance)) return false;
+  const Vector3 dir = Vec::Normalized(p - r);
+  if (!(Vec::Angle(transform().forward(), dir) < viewAngle * 0.5f)) return false;
+  RaycastHit hit;
+  if (!Physics::Raycast(r, dir, hit)) return false;
+  const GameObject& first = hit.rigidbody ? hit.rigidbody->gameObject() : hit.collider->gameObject();
+  return first.CompareTag("Player");
+}
+
+void Radar::Update() {
+  const bool seen = CanSeePlayer();
+  playerVisibleTimer += seen ? Time::deltaTime() : -Time::deltaTime();
+  playerVisibleTimer = Mathf::Clamp(playerVisibleTimer, 0.0f, timeToSpotPlayer);
+  const float weight = timeToSpotPlayer > 0.0f ? playerVisibleTimer / timeToSpotPlayer : 1.0f;
+  if (Light* light = spotLight.get()) light->color = Blend(spotLightOrignalColor, weight);
+  if (playerVisibleTimer >= timeToSpotPlayer) {
+    gameObject().SetActive(false);
+    GameManager* gm = GameManager::GM.get();
+    if (LevelManager* lm = gm ? gm->LM.get() : nullptr; lm && _AI) lm->PlayerDetected(*_AI);
+  }
+  // The rotation's quaternion components are read as Euler angles: they stay below 1, so the yaw
+  // follows the sine alone and the beam never spins.
+  const Quaternion q = transform().localRotation();
+  const float t = Time::time();
+  transform().SetLocalRotation(Quat::Euler(q.x, q.y + std::sin(t * radarRotationSpeed) * radarRotationAngle, q.z));
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/ScenePlan.h"
+
+using platform::SceneLoader;
+
+namespace {
+
+// A resident with its cone and a route point; each case swaps in one component's fields.
+std::string Scene(const std::string& residentFields, const std::string& extra = "") {
+  return R"({"objects": [
+    {"id": "cone", "components": [{"type": "FieldOfView"}]},
+    {"id": "point", "components": [{"type": "VehicleWaypoint"}]},
+    {"id": "plain"},
+    {"id": "voice", "components": [{"type": "AudioSource"}]},
+    {"id": "table", "components": [{"type": "AudioClips"}]},
+    {"id": "resident", "components": [{"type": "FollowAI", "fields": )" +
+         residentFields + "}]}" + extra + "]}";
+}
+
+struct Case {
+  const char* what;
+  std::string text;
+  const char* error;  // empty: the scene loads
+};
+
+const Case kCases[] = {
+    {"a resident with its cone and no route", Scene(R"({"fieldOfView": "cone"})"), ""},
+    {"a resident walking from a route point", Scene(R"({"fieldOfView": "cone", "target": "point"})"), ""},
+    {"a resident whose target is none", Scene(R"({"fieldOfView": "cone", "target": null})"), ""},
+    {"a resident without its cone", Scene(R"({})"),
+     "scene at /objects/5/components/0: missing required reference object 'resident': FollowAI.fieldOfView"},
+    {"a resident whose cone is none", Scene(R"({"fieldOfView": null})"),
+     "missing required reference object 'resident': FollowAI.fieldOfView"},
+    {"a route point without its waypoint", Scene(R"({"fieldOfView": "cone", "target": "plain"})"),
+     "scene at /objects/5/components/0/fields/target: object 'resident': FollowAI.target names 'plain', which has no "
+     "VehicleWaypoint"},
+    {"a bell without its resident",
+     Scene(R"({"fieldOfView": "cone"})", R"(, {"id": "bell", "components": [{"type": "BellRing"}]})"),
+     "missing required reference object 'bell': BellRing._AI"},
+    {"a voice without its resident",
+     Scene(R"({"fieldOfView": "cone"})",
+           R"(, {"id": "v", "components": [{"type": "AiAudioManager", "fields": {"audioSource": "voice"}}]})"),
+     "missing required reference object 'v': AiAudioManager._AI"},
+    {"a voice without its source",
+     Scene(R"({"fieldOfView": "cone"})",
+           R"(, {"id": "v", "components": [{"type": "AiAudioManager", "fields": {"_AI": "resident"}}]})"),
+     "missing required reference object 'v': AiAudioManager.audioSource"},
+    {"a level hub without the voice table",
+     Scene(R"({"fieldOfView": "cone"})", R"(, {"id": "gm", "components": [{"type": "GameManager"}]})"),
+     "missing required reference object 'gm': GameManager.audioClips"},
+    {"a level hub with the voice table",
+     Scene(R"({"fieldOfView": "cone"})",
+           R"(, {"id": "gm", "components": [{"type": "GameManager", "fields": {"audioClips": "table"}}]})"),
+     ""},
+};
+
+}  // namespace
+
+TEST(SceneMarks, RequiredReferencesAndRouteTargetsAreCheckedAtLoad) {
+  for (const Case& c : kCases) {
+    std::string error;
+    auto plan = SceneLoader::PrepareText(c.text, "scene", error);
+    if (std::string(c.error).empty()) {
+      EXPECT_TRUE(plan) << c.what << ": " << error;
+      continue;
+    }
+    EXPECT_FALSE(plan) << c.what;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line";
+  }
+}
