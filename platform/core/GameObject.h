@@ -115,6 +115,8 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   bool survivesLoads_ = false;
+  bool freeing_ = false;
+  bool childrenToCompact_ = false;
   std::size_t indexInEngine_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;
