@@ -78,6 +78,7 @@ void Engine::Destroy(GameObject& object) {
 void Engine::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  ++component.gameObject().componentsVersion_;
   componentDestroyQueue_.push_back(&component);
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     RefreshBehaviour(*b);
@@ -443,7 +444,9 @@ void Engine::FlushDestroyed() {
     std::erase_if(pendingStarts_, [](Behaviour* b) { return b->destroyed_; });
     for (Component* c : components) {
       GameObject& owner = c->gameObject();
-      if (!owner.destroyed_) std::erase_if(owner.components_, [&](auto& p) { return p.get() == c; });
+      if (owner.destroyed_) continue;
+      std::erase_if(owner.components_, [&](auto& p) { return p.get() == c; });
+      ++owner.componentsVersion_;
     }
     bool rootsChanged = false;
     std::vector<GameObject*> parents;
