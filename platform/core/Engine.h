@@ -55,6 +55,7 @@ class Engine {
   /// A scan of the whole scene: for tools and set-up, never for a per-frame path.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
+    ++sceneScans_;
     for (GameObject* o : SceneObjects())
       if ((includeInactive || o->activeInHierarchy()))
         if (T* t = o->GetComponent<T>()) return t;
@@ -62,12 +63,15 @@ class Engine {
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    ++sceneScans_;
     std::vector<T*> out;
     for (GameObject* o : SceneObjects())
       if (includeInactive || o->activeInHierarchy())
         for (T* t : o->GetComponents<T>()) out.push_back(t);
     return out;
   }
+  /// How many times FindObject(s)OfType has scanned the scene, so tests can hold frames to none.
+  unsigned long long sceneScans() const { return sceneScans_; }
   /// Moves on whenever scene order changes (in any engine), and brings every behaviour's
   /// sceneIndex() up to date.
   unsigned long long SceneOrderVersion() const;
@@ -144,6 +148,7 @@ class Engine {
   mutable bool orderDirty_ = true;
   mutable bool hookListsDirty_ = true;
   mutable unsigned long long orderVersion_ = 0;
+  mutable unsigned long long sceneScans_ = 0;
   // Behaviours whose class has the hook, in scene order; only rebuilt between passes.
   HookList fixedUpdates_{{}, Behaviour::kNoFixedUpdate};
   HookList updates_{{}, Behaviour::kNoUpdate};
