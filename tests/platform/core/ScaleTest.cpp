@@ -1,7 +1,9 @@
 // Hierarchies far larger and deeper than a level: each would overflow the stack or take
 // quadratic time if any walk of the hierarchy recursed or searched a list per object.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -29,18 +31,37 @@ std::vector<GameObject*> Chain(Engine& engine, int n, int* destroyed = nullptr) 
 }
 }  // namespace
 
+// Runs f on a thread with a stack of the given size, so that a walk that recursed once per level
+// of a deep hierarchy overflows it, as it would a main thread's stack with a deeper chain.
+void OnSmallStack(std::size_t bytes, const std::function<void()>& f) {
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, bytes), 0);
+  pthread_t thread;
+  auto run = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&f)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
 TEST(Scale, ADeepChainIsFreedAtTheEndOfTheFrameAndAtTeardown) {
-  int destroyed = 0;
-  {
-    Engine engine;
-    std::vector<GameObject*> chain = Chain(engine, 6000, &destroyed);
-    engine.Destroy(*chain.front());
-    engine.Frame(kDt);
-    EXPECT_EQ(destroyed, 6000);
-    EXPECT_EQ(engine.objectCount(), 0u);
-    Chain(engine, 6000, &destroyed);  // left for the engine's own teardown
+  for (const int length : {6000, 100000}) {
+    SCOPED_TRACE(length);
+    int destroyed = 0;
+    OnSmallStack(512 * 1024, [&] {
+      Engine engine;
+      std::vector<GameObject*> chain = Chain(engine, length, &destroyed);
+      engine.Destroy(*chain.front());
+      engine.Frame(kDt);
+      EXPECT_EQ(destroyed, length);
+      EXPECT_EQ(engine.objectCount(), 0u);
+      Chain(engine, length, &destroyed);  // left for the engine's own teardown
+    });
+    EXPECT_EQ(destroyed, 2 * length);
   }
-  EXPECT_EQ(destroyed, 12000);
 }
 
 TEST(Scale, AChainOfTwoHundredThousandIsBuiltWithSetParent) {
@@ -80,10 +101,15 @@ TEST(Scale, FiftyThousandObjectsAreFreedInOneFrame) {
     GameObject& keepFirst = engine.CreateObject("keepFirst");
     GameObject* parent = c.children ? &engine.CreateObject("parent") : nullptr;
     std::vector<GameObject*> doomed;
-    for (int i = 0; i < 50000; ++i) doomed.push_back(&engine.CreateObject("doomed", parent));
+    int destroyed = 0;
+    for (int i = 0; i < 50000; ++i) {
+      doomed.push_back(&engine.CreateObject("doomed", parent));
+      doomed.back()->AddComponent<DestroyCounter>().count = &destroyed;  // destroyed before its Start
+    }
     GameObject& keepLast = engine.CreateObject("keepLast", parent);
     for (std::size_t i = 0; i < doomed.size(); ++i) engine.Destroy(*doomed[i]);
     engine.Frame(kDt);
+    EXPECT_EQ(destroyed, 50000);
     const std::vector<GameObject*> kept{&keepLast};
     EXPECT_EQ(engine.objectCount(), c.children ? 3u : 2u);
     EXPECT_EQ(c.children ? parent->children() : std::vector<GameObject*>(engine.roots().begin() + 1,
