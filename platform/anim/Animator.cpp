@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/LiveSet.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
@@ -302,7 +303,14 @@ void Animator::Rebind() {
   if (EnsureInitialized()) Bind();
 }
 
-void Animator::OnEnable() { bound_ = false; }
+Animator::~Animator() { LiveSet<Animator>::Leave(*this); }
+
+void Animator::OnEnable() {
+  bound_ = false;
+  LiveSet<Animator>::Join(*this);
+}
+
+void Animator::OnDisable() { LiveSet<Animator>::Leave(*this); }
 
 // ---- parameters ------------------------------------------------------------------------------
 

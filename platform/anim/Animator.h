@@ -105,6 +105,8 @@ class Animator : public Behaviour {
   bool hasController() const { return controller != nullptr; }
 
   void OnEnable() override;
+  void OnDisable() override;
+  ~Animator() override;
 
  private:
   struct Run {

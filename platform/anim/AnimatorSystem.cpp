@@ -1,23 +1,21 @@
 #include "platform/anim/AnimatorSystem.h"
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Engine.h"
+#include "platform/core/LiveSet.h"
 #include "platform/core/Time.h"
 
 namespace platform {
 
-namespace {
 template <class Pick>
-void AdvanceAll(Pick pick) {
-  if (!Engine::Exists()) return;
-  for (Animator* a : Engine::Current().FindObjectsOfType<Animator>()) {
+void AnimatorSystem::AdvanceAll(Pick pick) {
+  LiveSet<Animator>::CopyInSceneOrder(live_);
+  for (Animator* a : live_) {
     // An earlier animator's event may have switched this one off.
     if (!a->isActiveAndEnabled() || a->isDestroyed()) continue;
     const float dt = pick(*a);
     if (dt >= 0.0f) a->Evaluate(dt);
   }
 }
-}  // namespace
 
 AnimatorSystem::AnimatorSystem() { AnimatorController::RegisterLoader(); }
 

@@ -1,8 +1,12 @@
 #pragma once
 // Advances every live animator in scene order: with the frame, or inside each physics step.
+#include <vector>
+
 #include "platform/core/EngineSystem.h"
 
 namespace platform {
+
+class Animator;
 
 class AnimatorSystem : public EngineSystem {
  public:
@@ -12,6 +16,11 @@ class AnimatorSystem : public EngineSystem {
   void BeforePhysicsStep(float fixedDeltaTime) override;
   /// Normal animators by the scaled frame time, UnscaledTime ones by the unscaled frame time.
   void AdvanceFrame(float deltaTime) override;
+
+ private:
+  template <class Pick>
+  void AdvanceAll(Pick pick);
+  std::vector<Animator*> live_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/LiveSet.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -128,10 +129,16 @@ void AudioSource::Advance(double now) {
   }
 }
 
+AudioSource::~AudioSource() { LiveSet<AudioSource>::Leave(*this); }
+
 void AudioSource::OnEnable() {
+  LiveSet<AudioSource>::Join(*this);
   if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+  LiveSet<AudioSource>::Leave(*this);
+}
 
 }  // namespace platform

@@ -54,6 +54,7 @@ class AudioSource : public Behaviour {
   /// device, keeps device volumes current.
   void Advance(double now);
 
+  ~AudioSource() override;
   void OnEnable() override;
   void OnDisable() override;
 

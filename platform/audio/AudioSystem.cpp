@@ -3,7 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/core/LiveSet.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -31,9 +31,9 @@ AudioSystem::~AudioSystem() {
 AudioSystem* AudioSystem::Active() { return gActive; }
 
 void AudioSystem::AdvanceFrame(float /*deltaTime*/) {
-  if (!Engine::Exists()) return;
   const double now = Time::unscaledTime();
-  for (AudioSource* s : Engine::Current().FindObjectsOfType<AudioSource>()) s->Advance(now);
+  LiveSet<AudioSource>::CopyInSceneOrder(live_);
+  for (AudioSource* s : live_) s->Advance(now);
 }
 
 }  // namespace platform

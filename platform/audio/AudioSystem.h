@@ -1,11 +1,14 @@
 #pragma once
 // Runs the game's sound: advances every audio source in unscaled time and owns the sound device.
 #include <memory>
+#include <vector>
 
 #include "platform/audio/MixerDevice.h"
 #include "platform/core/EngineSystem.h"
 
 namespace platform {
+
+class AudioSource;
 
 /// Sounds advance in unscaled time: a time scale of 0 (the pause) does not hold them, so a sound
 /// started before or during a pause plays out and `isPlaying` ends on schedule.
@@ -28,6 +31,7 @@ class AudioSystem : public EngineSystem {
 
  private:
   std::unique_ptr<MixerDevice> device_;
+  std::vector<AudioSource*> live_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 // A game-logic component: an enabled flag, the lifecycle hooks, routines and by-name calls.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,9 +27,10 @@ class Behaviour : public Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The frame hooks' defaults tell the engine that the class has none, so it stops calling them.
+  virtual void Update() { missingHooks_ |= kNoUpdate; }
+  virtual void LateUpdate() { missingHooks_ |= kNoLateUpdate; }
+  virtual void FixedUpdate() { missingHooks_ |= kNoFixedUpdate; }
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   /// After each evaluation of an animator on this object that applies root motion.
@@ -57,6 +59,8 @@ class Behaviour : public Component {
   bool CallMethod(std::string_view method, const MethodArg& arg = {});
   /// The registered class of this behaviour (nullptr when it is not registered).
   const TypeInfo* typeInfo() const;
+  /// Its place in scene order, valid while Engine::SceneOrderVersion() has not moved on.
+  std::size_t sceneIndex() const { return sceneIndex_; }
 
  private:
   friend class Engine;
@@ -66,6 +70,9 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyNotified_ = false;
+  static constexpr unsigned char kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
+  unsigned char missingHooks_ = 0;
+  std::size_t sceneIndex_ = 0;
   std::vector<std::weak_ptr<RoutineState>> routines_;
 };
 

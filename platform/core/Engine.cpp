@@ -1,8 +1,9 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "platform/core/HookGuard.h"
@@ -14,11 +15,14 @@ namespace platform {
 namespace {
 
 Engine* gCurrent = nullptr;
+// Shared by every engine, so a version seen in one engine never matches one of the next.
+unsigned long long gOrderVersion = 0;
 
 }  // namespace
 
 Engine::Engine(EngineSettings settings) : settings_(settings) {
-  assert(!gCurrent && "Engine: only one engine may exist at a time");
+  // Objects, time and the random source are process-wide: a second engine would corrupt them.
+  if (gCurrent) throw std::logic_error("Engine: only one engine may exist at a time");
   gCurrent = this;
   Time::state_ = detail::TimeState{};
   Time::state_.fixedDeltaTime = settings.fixedDeltaTime;
@@ -39,7 +43,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  assert(gCurrent && "Engine::Current: no engine exists; create a platform::Engine first");
+  if (!gCurrent) throw std::logic_error("Engine::Current: no engine exists; create a platform::Engine first");
   return *gCurrent;
 }
 
@@ -57,7 +61,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent, bool acti
   } else {
     roots_.push_back(&ref);
   }
-  orderDirty_ = true;
+  MarkOrderDirty();
   OnActiveChanged(ref);
   return ref;
 }
@@ -74,6 +78,7 @@ void Engine::Destroy(GameObject& object) {
 void Engine::Destroy(Component& component) {
   if (component.destroyed_) return;
   component.destroyed_ = true;
+  ++component.gameObject().componentsVersion_;
   componentDestroyQueue_.push_back(&component);
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     RefreshBehaviour(*b);
@@ -99,33 +104,42 @@ void Engine::DestroySceneObjects() {
     if (!root->survivesLoads_) Destroy(*root);
 }
 
-void Engine::CollectScene(GameObject& object, std::vector<GameObject*>& out) const {
-  out.push_back(&object);
-  for (GameObject* c : object.children_) CollectScene(*c, out);
+// Depth-first without recursion: a chain of objects may be far deeper than the stack.
+void Engine::CollectScene(GameObject& object, std::vector<GameObject*>& out) {
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    out.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
 }
 
-std::vector<GameObject*> Engine::AllObjects() const {
-  std::vector<GameObject*> out;
-  out.reserve(objects_.size());
-  for (GameObject* r : roots_) CollectScene(*r, out);
-  return out;
+const std::vector<GameObject*>& Engine::SceneObjects() const {
+  RebuildOrderIfDirty();
+  return sceneObjects_;
+}
+
+unsigned long long Engine::SceneOrderVersion() const {
+  RebuildOrderIfDirty();
+  return orderVersion_;
 }
 
 GameObject* Engine::Find(std::string_view name) const {
-  for (GameObject* o : AllObjects())
+  for (GameObject* o : SceneObjects())
     if (o->activeInHierarchy_ && o->name_ == name) return o;
   return nullptr;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-  for (GameObject* o : AllObjects())
+  for (GameObject* o : SceneObjects())
     if (o->activeInHierarchy_ && o->tag_ == tag) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (GameObject* o : AllObjects())
+  for (GameObject* o : SceneObjects())
     if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o);
   return out;
 }
@@ -148,44 +162,77 @@ void Engine::OnEnabledChanged(Behaviour& behaviour) {
   RefreshBehaviour(behaviour);
 }
 
-void Engine::OnHierarchyChanged() { orderDirty_ = true; }
+void Engine::OnHierarchyChanged() { MarkOrderDirty(); }
 
 void Engine::OnComponentAdded(Component& component) {
-  orderDirty_ = true;
+  MarkOrderDirty();
   component.OnAttached();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) OnEnabledChanged(*b);
 }
 
+// A cycle needs newParent inside child's subtree. Walk up from newParent and down through the
+// subtree by turns and stop at whichever ends first: a leaf joining a deep chain, or a deep
+// chain joining a new root, costs a step or two instead of the chain's length.
+bool Engine::WouldMakeCycle(const GameObject& child, const GameObject* newParent) const {
+  if (!newParent) return false;
+  if (newParent == &child) return true;
+  if (child.children_.empty()) return false;
+  const GameObject* up = newParent;
+  std::vector<const GameObject*> down(child.children_.begin(), child.children_.end());
+  for (;;) {
+    up = up->parent_;
+    if (!up) return false;
+    if (up == &child) return true;
+    if (down.empty()) return false;
+    const GameObject* d = down.back();
+    down.pop_back();
+    if (d == newParent) return true;
+    down.insert(down.end(), d->children_.begin(), d->children_.end());
+  }
+}
+
 bool Engine::ReparentObject(GameObject& child, GameObject* newParent) {
-  for (GameObject* p = newParent; p; p = p->parent_)
-    if (p == &child) {
-      Log::Error("Cannot make " + child.name() + " a child of its own descendant " + newParent->name());
-      return false;
-    }
+  if (WouldMakeCycle(child, newParent)) {
+    Log::Error("Cannot make " + child.name() + " a child of its own descendant " + newParent->name());
+    return false;
+  }
+  // From the back: the object moved is most often the one created last.
   auto& from = child.parent_ ? child.parent_->children_ : roots_;
-  from.erase(std::find(from.begin(), from.end(), &child));
+  auto it = std::find(from.rbegin(), from.rend(), &child);
+  from.erase(std::next(it).base());
   child.parent_ = newParent;
   (newParent ? newParent->children_ : roots_).push_back(&child);
-  orderDirty_ = true;
+  MarkOrderDirty();
+  child.transform_.MarkWorldDirty();
   OnActiveChanged(child);
   return true;
 }
 
+// Two passes: first every object of the subtree takes its new state, then the hooks run in
+// scene order, so each hook sees the whole subtree as it now is.
 void Engine::Refresh(GameObject& object, bool deep) {
-  const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
-  const bool nowActive = parentActive && object.activeSelf_ && !object.destroyed_;
-  const bool wasActive = object.activeInHierarchy_;
-  object.activeInHierarchy_ = nowActive;
-  if (wasActive && !nowActive) StopRoutinesOf(object);
-  // Hooks may add components or children, or switch this object again: walk by index and
-  // let every step re-read the current state.
-  for (std::size_t i = 0; i < object.components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(object.components_[i].get())) RefreshBehaviour(*b);
-  for (std::size_t i = 0; i < object.children_.size(); ++i) {
-    GameObject& child = *object.children_[i];
-    const bool childShould = object.activeInHierarchy_ && child.activeSelf_ && !child.destroyed_;
-    if (deep || childShould != child.activeInHierarchy_) Refresh(child, deep);
+  std::vector<GameObject*> touched;
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject& o = *stack.back();
+    stack.pop_back();
+    const bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : true;
+    const bool nowActive = parentActive && o.activeSelf_ && !o.destroyed_;
+    const bool changed = nowActive != o.activeInHierarchy_;
+    o.activeInHierarchy_ = nowActive;
+    if (changed && !nowActive) StopRoutinesOf(o);
+    touched.push_back(&o);
+    // A child whose state does not change keeps its subtree's too.
+    for (auto it = o.children_.rbegin(); it != o.children_.rend(); ++it) {
+      GameObject& c = **it;
+      if (deep || (nowActive && c.activeSelf_ && !c.destroyed_) != c.activeInHierarchy_) stack.push_back(&c);
+    }
   }
+  // Hooks may add components or children, or switch objects again: walk by index and let every
+  // step re-read the current state. Nothing is freed before the frame's end.
+  for (GameObject* o : touched)
+    for (std::size_t i = 0; i < o->components_.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) RefreshBehaviour(*b);
 }
 
 void Engine::RefreshBehaviour(Behaviour& b) {
@@ -213,8 +260,20 @@ void Engine::StopRoutinesOf(GameObject& object) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllCoroutines();
 }
 
+// Every root takes its state before any hook runs, so a hook sees the whole scene as it now is.
 void Engine::RefreshAll() {
-  for (std::size_t i = 0; i < roots_.size(); ++i) Refresh(*roots_[i], true);
+  const std::vector<GameObject*> roots(roots_);
+  std::vector<GameObject*> touched;
+  for (GameObject* root : roots) CollectScene(*root, touched);
+  for (GameObject* o : touched) {
+    const bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : true;
+    const bool nowActive = parentActive && o->activeSelf_ && !o->destroyed_;
+    if (o->activeInHierarchy_ && !nowActive) StopRoutinesOf(*o);
+    o->activeInHierarchy_ = nowActive;
+  }
+  for (GameObject* o : touched)
+    for (std::size_t i = 0; i < o->components_.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) RefreshBehaviour(*b);
 }
 
 Engine::ActivationBatch::~ActivationBatch() {
@@ -226,23 +285,46 @@ Engine::ActivationBatch::~ActivationBatch() {
 
 // ---- the frame -------------------------------------------------------------------------------
 
-void Engine::RebuildOrderIfDirty() {
+void Engine::RebuildOrderIfDirty() const {
   if (!orderDirty_) return;
   orderDirty_ = false;
+  hookListsDirty_ = true;
+  orderVersion_ = ++gOrderVersion;
+  sceneObjects_.clear();
+  sceneObjects_.reserve(objects_.size());
+  for (GameObject* r : roots_) CollectScene(*r, sceneObjects_);
   order_.clear();
-  for (GameObject* o : AllObjects())
+  for (GameObject* o : sceneObjects_)
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) order_.push_back(b);
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        b->sceneIndex_ = order_.size();
+        order_.push_back(b);
+      }
 }
 
 template <class Hook>
-void Engine::ForEachLive(Hook hook) {
+void Engine::ForEachLive(HookList& list, Hook hook) {
   RebuildOrderIfDirty();
-  // order_ is only rebuilt between passes, and nothing is freed before the frame's end.
-  for (std::size_t i = 0, n = order_.size(); i < n; ++i) {
-    Behaviour* b = order_[i];
-    if (b->live_) hook(*b);
+  if (hookListsDirty_) {
+    hookListsDirty_ = false;
+    for (HookList* l : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+      l->items.clear();
+      for (Behaviour* b : order_)
+        if (!(b->missingHooks_ & l->missingFlag)) l->items.push_back(b);
+    }
   }
+  // The lists are only rebuilt between passes, and nothing is freed before the frame's end.
+  // A behaviour gets no frame hook before its Start, whatever phase it became live in.
+  bool missing = false;
+  for (std::size_t i = 0, n = list.items.size(); i < n; ++i) {
+    Behaviour* b = list.items[i];
+    if (b->live_ && b->started_) {
+      hook(*b);
+      missing = missing || (b->missingHooks_ & list.missingFlag);
+    }
+  }
+  // A class without the hook has just said so: it leaves the list and costs nothing from now on.
+  if (missing) std::erase_if(list.items, [&](Behaviour* b) { return (b->missingHooks_ & list.missingFlag) != 0; });
 }
 
 void Engine::RunPendingStarts() {
@@ -259,11 +341,13 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::FixedStep() {
+  // A behaviour switched on in the previous step starts before this one.
+  RunPendingStarts();
   const float fixed = Time::state_.fixedDeltaTime;
   const float frameDelta = Time::state_.deltaTime;
   Time::state_.deltaTime = fixed;
   Time::state_.inFixedStep = true;
-  ForEachLive([](Behaviour& b) { GuardHook("FixedUpdate", b, [&] { b.FixedUpdate(); }); });
+  ForEachLive(fixedUpdates_, [](Behaviour& b) { GuardHook("FixedUpdate", b, [&] { b.FixedUpdate(); }); });
   for (auto& s : systems_) s->BeforePhysicsStep(fixed);
   for (auto& s : systems_) s->PhysicsStep(fixed);
   routines_.ResumeAfterFixedStep();
@@ -293,14 +377,14 @@ void Engine::Frame(float frameTime) {
   }
 
   RunPendingStarts();
-  ForEachLive([](Behaviour& b) { GuardHook("Update", b, [&] { b.Update(); }); });
+  ForEachLive(updates_, [](Behaviour& b) { GuardHook("Update", b, [&] { b.Update(); }); });
 
   routines_.ResumeFrame();
   delayedCalls_.RunDue();
 
   for (auto& s : systems_) s->AdvanceFrame(t.deltaTime);
 
-  ForEachLive([](Behaviour& b) { GuardHook("LateUpdate", b, [&] { b.LateUpdate(); }); });
+  ForEachLive(lateUpdates_, [](Behaviour& b) { GuardHook("LateUpdate", b, [&] { b.LateUpdate(); }); });
 
   for (auto& s : systems_) s->Draw();
 
@@ -336,55 +420,78 @@ void Engine::FlushDestroyed() {
         }
         b->StopAllCoroutines();
         delayedCalls_.CancelAll(*b);
-        std::erase(pendingStarts_, b);
       }
-      auto& list = owner.components_;
-      list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }));
-      orderDirty_ = true;
     }
 
     std::vector<GameObject*> queue;
     queue.swap(destroyQueue_);
-    for (GameObject* root : queue) {
-      std::vector<GameObject*> subtree;
-      CollectScene(*root, subtree);
-      for (GameObject* o : subtree)
-        for (std::size_t i = 0; i < o->components_.size(); ++i)
-          if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
-            if (b->awoken_ && !b->destroyNotified_) {
-              b->destroyNotified_ = true;
-              b->destroyed_ = true;
-              GuardHook("OnDestroy", *b, [&] { b->OnDestroy(); });
-            }
+    std::vector<GameObject*> doomed;
+    for (GameObject* root : queue) CollectScene(*root, doomed);
+    for (GameObject* o : doomed)
+      for (std::size_t i = 0; i < o->components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
+          if (b->awoken_ && !b->destroyNotified_) {
+            b->destroyNotified_ = true;
             b->destroyed_ = true;
-            b->StopAllCoroutines();
-            delayedCalls_.CancelAll(*b);
+            GuardHook("OnDestroy", *b, [&] { b->OnDestroy(); });
           }
+          b->destroyed_ = true;
+          b->StopAllCoroutines();
+          delayedCalls_.CancelAll(*b);
+        }
+
+    // Everything destroyed so far goes now; one pass over each list keeps this linear.
+    std::erase_if(pendingStarts_, [](Behaviour* b) { return b->destroyed_; });
+    for (Component* c : components) {
+      GameObject& owner = c->gameObject();
+      if (owner.destroyed_) continue;
+      std::erase_if(owner.components_, [&](auto& p) { return p.get() == c; });
+      ++owner.componentsVersion_;
+    }
+    bool rootsChanged = false;
+    std::vector<GameObject*> parents;
+    for (GameObject* root : queue) {
+      root->freeing_ = true;
+      GameObject* parent = root->parent_;
+      if (!parent) {
+        rootsChanged = true;
+      } else if (!parent->childrenToCompact_) {
+        parent->childrenToCompact_ = true;
+        parents.push_back(parent);
+      }
+    }
+    const auto freeing = [](GameObject* o) { return o->freeing_; };
+    if (rootsChanged) std::erase_if(roots_, freeing);
+    for (GameObject* p : parents) {
+      p->childrenToCompact_ = false;
+      std::erase_if(p->children_, freeing);
     }
     for (GameObject* root : queue) {
-      auto& siblings = root->parent_ ? root->parent_->children_ : roots_;
-      auto it = std::find(siblings.begin(), siblings.end(), root);
-      if (it != siblings.end()) siblings.erase(it);
       root->parent_ = nullptr;
       FreeObject(*root);
     }
-    orderDirty_ = true;
+    MarkOrderDirty();
   }
 }
 
 void Engine::FreeObject(GameObject& object) {
-  for (GameObject* c : std::vector<GameObject*>(object.children_)) FreeObject(*c);
-  for (auto& c : object.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) std::erase(pendingStarts_, b);
-  const std::size_t index = object.indexInEngine_;
-  assert(index < objects_.size() && objects_[index].get() == &object);
-  // Components go before the object so their destructors can still reach it.
-  object.components_.clear();
-  if (index + 1 != objects_.size()) {
-    std::swap(objects_[index], objects_.back());
-    objects_[index]->indexInEngine_ = index;
+  std::vector<GameObject*> subtree;
+  CollectScene(object, subtree);
+  // Descendants before their ancestors, and components before their object, so that every
+  // destructor can still reach what it belongs to.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject& o = **it;
+    o.children_.clear();
+    o.components_.clear();
+    const std::size_t index = o.indexInEngine_;
+    if (index >= objects_.size() || objects_[index].get() != &o)
+      throw std::logic_error("Engine::FreeObject: object list out of step for " + o.name());
+    if (index + 1 != objects_.size()) {
+      std::swap(objects_[index], objects_.back());
+      objects_[index]->indexInEngine_ = index;
+    }
+    objects_.pop_back();
   }
-  objects_.pop_back();
 }
 
 }  // namespace platform

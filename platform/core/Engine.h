@@ -48,23 +48,33 @@ class Engine {
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   /// Every object in scene order (depth-first), inactive ones included.
-  std::vector<GameObject*> AllObjects() const;
+  std::vector<GameObject*> AllObjects() const { return SceneObjects(); }
+  /// The same, kept between changes of the hierarchy (valid until the next one).
+  const std::vector<GameObject*>& SceneObjects() const;
   const std::vector<GameObject*>& roots() const { return roots_; }
+  /// A scan of the whole scene: for tools and set-up, never for a per-frame path.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (GameObject* o : AllObjects())
+    ++sceneScans_;
+    for (GameObject* o : SceneObjects())
       if ((includeInactive || o->activeInHierarchy()))
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    ++sceneScans_;
     std::vector<T*> out;
-    for (GameObject* o : AllObjects())
+    for (GameObject* o : SceneObjects())
       if (includeInactive || o->activeInHierarchy())
         for (T* t : o->GetComponents<T>()) out.push_back(t);
     return out;
   }
+  /// How many times FindObject(s)OfType has scanned the scene, so tests can hold frames to none.
+  unsigned long long sceneScans() const { return sceneScans_; }
+  /// Moves on whenever scene order changes (in any engine), and brings every behaviour's
+  /// sceneIndex() up to date.
+  unsigned long long SceneOrderVersion() const;
 
   /// Runs one frame of the given real length in seconds.
   void Frame(float frameTime);
@@ -114,20 +124,35 @@ class Engine {
   void RefreshBehaviour(Behaviour& behaviour);
   void StopRoutinesOf(GameObject& object);
   void RefreshAll();
-  void RebuildOrderIfDirty();
+  void MarkOrderDirty() { orderDirty_ = true; }
+  void RebuildOrderIfDirty() const;
   void RunPendingStarts();
   void FixedStep();
   void FlushDestroyed();
   void FreeObject(GameObject& object);
-  void CollectScene(GameObject& object, std::vector<GameObject*>& out) const;
+  static void CollectScene(GameObject& object, std::vector<GameObject*>& out);
+  bool WouldMakeCycle(const GameObject& child, const GameObject* newParent) const;
+  struct HookList {
+    std::vector<Behaviour*> items;
+    unsigned char missingFlag;
+  };
   template <class Hook>
-  void ForEachLive(Hook hook);
+  void ForEachLive(HookList& list, Hook hook);
 
   EngineSettings settings_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Behaviour*> order_;
-  bool orderDirty_ = true;
+  // Scene order, rebuilt on demand after the hierarchy changed.
+  mutable std::vector<GameObject*> sceneObjects_;
+  mutable std::vector<Behaviour*> order_;
+  mutable bool orderDirty_ = true;
+  mutable bool hookListsDirty_ = true;
+  mutable unsigned long long orderVersion_ = 0;
+  mutable unsigned long long sceneScans_ = 0;
+  // Behaviours whose class has the hook, in scene order; only rebuilt between passes.
+  HookList fixedUpdates_{{}, Behaviour::kNoFixedUpdate};
+  HookList updates_{{}, Behaviour::kNoUpdate};
+  HookList lateUpdates_{{}, Behaviour::kNoLateUpdate};
   std::vector<Behaviour*> pendingStarts_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

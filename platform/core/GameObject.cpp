@@ -40,6 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.gameObject_ = this;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   engine_.OnComponentAdded(ref);
 }
 

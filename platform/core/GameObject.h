@@ -90,6 +90,8 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Moves on whenever a component is added or destroyed, so a lookup can be cached against it.
+  unsigned long long componentsVersion() const { return componentsVersion_; }
 
   /// Calls the method of that name on every behaviour of this object that registers one
   /// (enabled or not); logs "SendMessage NAME has no receiver!" when none does.
@@ -115,6 +117,9 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   bool survivesLoads_ = false;
+  bool freeing_ = false;
+  bool childrenToCompact_ = false;
+  unsigned long long componentsVersion_ = 0;
   std::size_t indexInEngine_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;

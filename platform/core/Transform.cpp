@@ -8,9 +8,9 @@ namespace platform {
 
 std::weak_ptr<void> Transform::AliveToken() const { return owner_.AliveToken(); }
 
-void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; ++changeCount_; }
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); ++changeCount_; }
-void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; ++changeCount_; }
+void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; Changed(); }
+void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); Changed(); }
+void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
 Vector3 Transform::localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Quat::Euler(d)); }
 
@@ -19,19 +19,56 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
+void Transform::MarkWorldDirty() {
+  std::vector<Transform*> stack{this};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->worldDirty_ = true;
+    t->inverseValid_ = false;
+    for (GameObject* c : t->owner_.children())
+      if (!c->transform().worldDirty_) stack.push_back(&c->transform());
+  }
+}
+
+void Transform::UpdateWorld() const {
+  if (!worldDirty_) return;
+  // Without recursion: a chain of objects may be far deeper than the stack.
+  std::vector<const Transform*> chain;
+  for (const Transform* t = this; t && t->worldDirty_; t = t->parent()) chain.push_back(t);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Transform& t = **it;
+    const Matrix4 local = glm::translate(Matrix4(1.0f), t.localPosition_) * glm::mat4_cast(t.localRotation_) *
+                          glm::scale(Matrix4(1.0f), t.localScale_);
+    if (const Transform* p = t.parent()) {
+      t.world_ = p->world_ * local;
+      t.worldPosition_ = Vector3(p->world_ * Vector4(t.localPosition_, 1.0f));
+      t.worldRotation_ = glm::normalize(p->worldRotation_ * t.localRotation_);
+      t.lossyScale_ = p->lossyScale_ * t.localScale_;
+    } else {
+      t.world_ = local;
+      t.worldPosition_ = t.localPosition_;
+      t.worldRotation_ = t.localRotation_;
+      t.lossyScale_ = t.localScale_;
+    }
+    t.worldDirty_ = false;
+    t.inverseValid_ = false;
+  }
+}
+
 Vector3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  UpdateWorld();
+  return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-  Transform* p = parent();
-  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+  UpdateWorld();
+  return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
+  UpdateWorld();
+  return lossyScale_;
 }
 
 void Transform::SetPosition(const Vector3& pos) {
@@ -58,13 +95,18 @@ Vector3 Transform::up() const { return rotation() * Vec::up; }
 void Transform::SetForward(const Vector3& direction) { SetRotation(Quat::LookRotation(direction, Vec::up)); }
 
 Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1.0f), localScale_);
-  Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+  UpdateWorld();
+  return world_;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+  UpdateWorld();
+  if (!inverseValid_) {
+    inverseWorld_ = glm::inverse(world_);
+    inverseValid_ = true;
+  }
+  return inverseWorld_;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
   return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, with world values derived.
 #include <memory>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -72,11 +73,30 @@ class Transform {
   unsigned long long changeCount() const { return changeCount_; }
 
  private:
+  friend class Engine;
+  /// This transform and every descendant must rebuild their world values when next read.
+  void MarkWorldDirty();
+  /// Brings the world values up to date, from the nearest clean ancestor down.
+  void UpdateWorld() const;
+  void Changed() {
+    ++changeCount_;
+    if (!worldDirty_) MarkWorldDirty();
+  }
+
   GameObject& owner_;
   Vector3 localPosition_{0.0f};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
   unsigned long long changeCount_ = 0;
+  // World values, cached until this transform or an ancestor changes (a dirty transform's
+  // descendants are all dirty, so a write stops at the first one already marked).
+  mutable bool worldDirty_ = true;
+  mutable bool inverseValid_ = false;
+  mutable Matrix4 world_{1.0f};
+  mutable Matrix4 inverseWorld_{1.0f};
+  mutable Vector3 worldPosition_{0.0f};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 lossyScale_{1.0f};
 };
 
 }  // namespace platform

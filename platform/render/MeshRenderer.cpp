@@ -1,6 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/MeshFilter.h"
 
 namespace platform {
 
@@ -9,6 +11,15 @@ DOORSTEP_TYPE(MeshRenderer) {
 }
 
 MeshRenderer::~MeshRenderer() { LiveList<MeshRenderer>::Remove(this); }
+
+const MeshFilter* MeshRenderer::meshFilter() const {
+  const GameObject& o = gameObject();
+  if (filterStamp_ != o.componentsVersion()) {
+    filter_ = o.GetComponent<MeshFilter>();
+    filterStamp_ = o.componentsVersion();
+  }
+  return filter_;
+}
 
 Material& MeshRenderer::material() {
   if (!hasOwnMaterial()) {

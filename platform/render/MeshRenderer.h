@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class MeshFilter;
+
 class MeshRenderer : public Behaviour {
  public:
   ~MeshRenderer() override;
@@ -25,9 +27,13 @@ class MeshRenderer : public Behaviour {
   void OnDisable() override { LiveList<MeshRenderer>::Remove(this); }
   /// Every live renderer, in the order they came alive.
   static const std::vector<MeshRenderer*>& All() { return LiveList<MeshRenderer>::All(); }
+  /// Its object's MeshFilter (or nullptr), looked up again only after the object's components changed.
+  const MeshFilter* meshFilter() const;
 
  private:
   std::shared_ptr<Material> own_;
+  mutable const MeshFilter* filter_ = nullptr;
+  mutable unsigned long long filterStamp_ = ~0ull;
 };
 
 }  // namespace platform

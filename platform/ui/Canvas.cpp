@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/LiveSet.h"
 #include "platform/core/Reflect.h"
 #include "platform/ui/Screen.h"
 
@@ -33,5 +34,9 @@ Rect Canvas::canvasRect() const {
   const float s = effectiveScaleFactor();
   return Rect{0, 0, static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
 }
+
+Canvas::~Canvas() { LiveSet<Canvas>::Leave(*this); }
+void Canvas::OnEnable() { LiveSet<Canvas>::Join(*this); }
+void Canvas::OnDisable() { LiveSet<Canvas>::Leave(*this); }
 
 }  // namespace platform

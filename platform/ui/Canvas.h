@@ -29,6 +29,10 @@ class Canvas : public Behaviour {
   float effectiveScaleFactor() const;
   /// The canvas's own rectangle in canvas units: (0, 0, screen width / scale, height / scale).
   Rect canvasRect() const;
+
+  ~Canvas() override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace platform

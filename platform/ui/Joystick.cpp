@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/LiveSet.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
@@ -76,7 +77,12 @@ void Joystick::EndDrag(int pointerId) {
   dragValue_ = Vector2(0.0f);
 }
 
+Joystick::~Joystick() { LiveSet<Joystick>::Leave(*this); }
+
+void Joystick::OnEnable() { LiveSet<Joystick>::Join(*this); }
+
 void Joystick::OnDisable() {
+  LiveSet<Joystick>::Leave(*this);
   dragging_ = false;
   dragValue_ = Vector2(0.0f);
 }

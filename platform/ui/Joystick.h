@@ -51,6 +51,8 @@ class Joystick : public Behaviour {
   void EndDrag(int pointerId);
   int dragPointer() const { return dragPointer_; }
 
+  ~Joystick() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:

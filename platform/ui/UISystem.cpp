@@ -1,6 +1,7 @@
 #include "platform/ui/UISystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/LiveSet.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -81,8 +82,9 @@ void UISystem::ScriptedPresses(Engine& engine) {
   }
 }
 
-void UISystem::MoveHandles(Engine& engine) {
-  for (Joystick* j : engine.FindObjectsOfType<Joystick>()) {
+void UISystem::MoveHandles(Engine& /*engine*/) {
+  LiveSet<Joystick>::CopyInSceneOrder(joysticks_);
+  for (Joystick* j : joysticks_) {
     if (!j->isActiveAndEnabled()) continue;
     if (RectTransform* h = j->handle.get()) h->SetAnchoredPosition(j->Value() * j->handleRange);
   }

@@ -8,6 +8,7 @@
 // interactable, logs a warning ("Scripted press: ...") and presses nothing.
 // Constructing it registers the UI types and the "Sprite" asset loader.
 #include <map>
+#include <vector>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
@@ -36,6 +37,7 @@ class UISystem : public EngineSystem {
   void MoveHandles(Engine& engine);
 
   std::map<int, Press> presses_;
+  std::vector<Joystick*> joysticks_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/LiveSet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -110,10 +111,10 @@ bool IsTarget(const GameObject& object) {
 
 }  // namespace
 
-std::vector<UIElement> UITree::Collect(const Engine& engine) {
+std::vector<UIElement> UITree::Collect(const Engine& /*engine*/) {
   std::vector<Canvas*> roots;
-  for (Canvas* c : engine.FindObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled() && RootCanvasObject(c->gameObject()) == &c->gameObject()) roots.push_back(c);
+  LiveSet<Canvas>::CopyInSceneOrder(roots);
+  std::erase_if(roots, [](const Canvas* c) { return RootCanvasObject(c->gameObject()) != &c->gameObject(); });
   std::stable_sort(roots.begin(), roots.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<UIElement> out;

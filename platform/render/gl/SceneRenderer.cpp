@@ -82,7 +82,7 @@ void SceneRenderer::Collect(const Vector3& eye, const std::vector<Item>& extraIt
   transparent_.clear();
   for (const Item& item : extraItems) (item.transparent ? transparent_ : opaque_).push_back(item);
   for (MeshRenderer* r : MeshRenderer::All()) {
-    const MeshFilter* filter = r->GetComponent<MeshFilter>();
+    const MeshFilter* filter = r->meshFilter();
     const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
     if (!mesh) continue;
     const Matrix4 model = r->transform().localToWorldMatrix();

@@ -175,3 +175,23 @@ TEST(AnimatorStateMachine, UpdateModesAndTimeScale) {
   s.engine.RunFrames(30, kFrame);
   EXPECT_NEAR(seconds(s.animator), 1.0f, 1e-4) << "a disabled animator does not advance";
 }
+
+TEST(AnimatorStateMachine, TheSystemAdvancesLiveAnimatorsWithoutScanningTheScene) {
+  const char* json = R"({"states": [{"name": "A", "length": 10, "loop": true}]})";
+  Scene s(json);
+  for (int i = 0; i < 50; ++i) s.engine.CreateObject("Scenery");
+  platform::GameObject& off = s.engine.CreateObject("Off", nullptr, false);
+  auto& waiting = off.AddComponent<Animator>();
+  waiting.controller = s.animator.controller;
+  const auto seconds = [](Animator& a) { return a.GetCurrentAnimatorStateInfo(0).normalizedTime * 10.0f; };
+  const auto scans = s.engine.sceneScans();
+  s.engine.RunFrames(20, kFrame);
+  EXPECT_NEAR(seconds(s.animator), 20 * kFrame, 1e-4);
+  off.SetActive(true);
+  s.engine.RunFrames(20, kFrame);
+  EXPECT_NEAR(seconds(waiting), 20 * kFrame, 1e-4) << "an animator switched on joins the system";
+  s.engine.Destroy(s.object);
+  s.engine.RunFrames(2, kFrame);
+  EXPECT_NEAR(seconds(waiting), 22 * kFrame, 1e-4) << "and one destroyed leaves it";
+  EXPECT_EQ(s.engine.sceneScans(), scans);
+}

@@ -172,3 +172,13 @@ TEST(AudioDevice, TheDummyDriverPlaysOnMixerChannels) {
   EXPECT_GE(s.source.voices().back().channel, 0);
   EXPECT_EQ(s.FramesUntilSilent(), 6);
 }
+
+TEST(AudioSources, FramesAdvanceTheLiveSourcesWithoutScanningTheScene) {
+  AudioScene s;
+  for (int i = 0; i < 50; ++i) s.engine.CreateObject("Scenery");
+  s.engine.CreateObject("Later").AddComponent<AudioSource>().PlayOneShot(AudioClip::Silence(0.25f, "bell"));
+  s.source.PlayOneShot(AudioClip::Silence(0.5f, "door"));
+  const auto scans = s.engine.sceneScans();
+  EXPECT_EQ(s.FramesUntilSilent(), 10);
+  EXPECT_EQ(s.engine.sceneScans(), scans);
+}

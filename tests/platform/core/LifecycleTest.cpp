@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/LiveSet.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
 #include "tests/platform/core/Recorder.h"
@@ -222,4 +227,176 @@ TEST(Lifecycle, FrameTimeIsCappedAtAThirdOfASecond) {
   engine.Frame(0.1f);
   EXPECT_NEAR(Time::deltaTime(), 0.05f, 1e-6f);
   EXPECT_NEAR(Time::unscaledDeltaTime(), 0.1f, 1e-6f);
+}
+
+TEST(Lifecycle, ASecondEngineIsRefusedInEveryBuild) {
+  Engine engine;
+  EXPECT_THROW(Engine second, std::logic_error);
+  EXPECT_EQ(&Engine::Current(), &engine) << "the refused engine leaves the first one current";
+}
+
+namespace {
+// Runs an action the first time the chosen hook of the chosen frame phase comes round.
+class Trigger : public Behaviour {
+ public:
+  std::string phase;
+  std::function<void()> action;
+  void FixedUpdate() override { Fire("FixedUpdate"); }
+  void Update() override { Fire("Update"); }
+  void LateUpdate() override { Fire("LateUpdate"); }
+  void Fire(const char* hook) {
+    if (phase == hook && action) std::exchange(action, nullptr)();
+  }
+};
+
+// Stands in for the physics layer: runs an action inside the first physics step, as a trigger hook does.
+class StepHook : public EngineSystem {
+ public:
+  std::function<void()> action;
+  void PhysicsStep(float) override {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
+}  // namespace
+
+TEST(Lifecycle, NoFrameHookBeforeStartWhicheverPhaseItBecameLiveIn) {
+  struct Case {
+    const char* phase;  // where the behaviour becomes live
+    bool added;         // added as a new component, or its object switched on
+  };
+  const Case cases[] = {{"FixedUpdate", false}, {"FixedUpdate", true}, {"PhysicsStep", false},
+                        {"Update", false},      {"Update", true},      {"LateUpdate", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.phase) + (c.added ? ", added" : ", switched on"));
+    Journal j;
+    Engine engine;
+    auto& steps = engine.AddSystem(std::make_unique<StepHook>());
+    auto& trigger = engine.CreateObject("trigger").AddComponent<Trigger>();
+    GameObject& target = engine.CreateObject("target", nullptr, c.added);
+    if (!c.added) AddRecorder(target, j, "new");
+    const auto goLive = [&] {
+      if (c.added)
+        AddRecorder(target, j, "new");
+      else
+        target.SetActive(true);
+    };
+    if (std::string(c.phase) == "PhysicsStep")
+      steps.action = goLive;
+    else
+      trigger.phase = c.phase, trigger.action = goLive;
+    engine.Frame(0.06f);  // three physics steps
+    engine.Frame(0.06f);
+    const Journal hooks = Only(j, {"Start", "FixedUpdate", "Update", "LateUpdate"});
+    ASSERT_FALSE(hooks.empty());
+    EXPECT_EQ(hooks.front(), "new:Start");
+    EXPECT_EQ(std::count(hooks.begin(), hooks.end(), "new:Start"), 1);
+    EXPECT_GE(std::count(hooks.begin(), hooks.end(), "new:Update"), 1) << "it does run once started";
+  }
+}
+
+namespace {
+// Notes, in each activation hook, what it sees of the whole tree it belongs to.
+class TreeProbe : public Behaviour {
+ public:
+  std::vector<std::string>* seen = nullptr;
+  void Awake() override { Look("Awake"); }
+  void OnEnable() override { Look("OnEnable"); }
+  void OnDisable() override { Look("OnDisable"); }
+  void Look(const char* hook) {
+    const GameObject* root = &gameObject();
+    while (root->parent()) root = root->parent();
+    std::string line = name() + ":" + hook + " active";
+    for (const GameObject* o : gameObject().engine().AllObjects())
+      if (o->parent() || o == root) line += o->activeInHierarchy() ? " 1" : " 0";
+    line += " found " + std::to_string(root->GetComponentsInChildren<TreeProbe>().size());
+    seen->push_back(line);
+  }
+};
+}  // namespace
+
+TEST(Lifecycle, SwitchingASubtreeOnShowsAllOfItToEveryHook) {
+  std::vector<std::string> seen;
+  Engine engine;
+  GameObject& parent = engine.CreateObject("parent", nullptr, false);
+  GameObject& child = engine.CreateObject("child", &parent);
+  GameObject& grandchild = engine.CreateObject("grandchild", &child);
+  for (GameObject* o : {&parent, &child, &grandchild}) o->AddComponent<TreeProbe>().seen = &seen;
+  parent.SetActive(true);
+  const std::vector<std::string> on{
+      "parent:Awake active 1 1 1 found 3",     "parent:OnEnable active 1 1 1 found 3",
+      "child:Awake active 1 1 1 found 3",      "child:OnEnable active 1 1 1 found 3",
+      "grandchild:Awake active 1 1 1 found 3", "grandchild:OnEnable active 1 1 1 found 3"};
+  EXPECT_EQ(seen, on);
+  seen.clear();
+  parent.SetActive(false);
+  const std::vector<std::string> off{"parent:OnDisable active 0 0 0 found 0", "child:OnDisable active 0 0 0 found 0",
+                                     "grandchild:OnDisable active 0 0 0 found 0"};
+  EXPECT_EQ(seen, off) << "switching off likewise shows the whole subtree off";
+}
+
+TEST(Lifecycle, ABatchActivatesTheWholeSceneBeforeTheFirstHook) {
+  Engine engine;
+  bool laterRootActive = false;
+  GameObject* found = nullptr;
+  class Looker : public Behaviour {
+   public:
+    std::function<void()> look;
+    void Awake() override { look(); }
+  };
+  GameObject* later = nullptr;
+  {
+    Engine::ActivationBatch batch(engine);  // as scene loading creates its objects
+    GameObject& first = engine.CreateObject("first");
+    later = &engine.CreateObject("later");
+    engine.CreateObject("laterChild", later);
+    first.AddComponent<Looker>().look = [&] {
+      laterRootActive = later->activeInHierarchy() && later->children()[0]->activeInHierarchy();
+      found = engine.Find("laterChild");
+    };
+  }
+  EXPECT_TRUE(laterRootActive);
+  EXPECT_EQ(found, later->children()[0]);
+}
+
+namespace {
+class Member : public Behaviour {
+ public:
+  ~Member() override { LiveSet<Member>::Leave(*this); }
+  void OnEnable() override { LiveSet<Member>::Join(*this); }
+  void OnDisable() override { LiveSet<Member>::Leave(*this); }
+};
+
+std::vector<std::string> Members() {
+  std::vector<Member*> live;
+  LiveSet<Member>::CopyInSceneOrder(live);
+  std::vector<std::string> names;
+  for (Member* m : live) names.push_back(m->name());
+  return names;
+}
+}  // namespace
+
+TEST(Lifecycle, ALiveSetFollowsLivenessInSceneOrder) {
+  using Names = std::vector<std::string>;
+  Engine engine;
+  GameObject& a = engine.CreateObject("a");
+  GameObject& b = engine.CreateObject("b");
+  b.AddComponent<Member>();
+  GameObject& a1 = engine.CreateObject("a1", &a);  // before b in scene order, though it joins later
+  Member& m = a1.AddComponent<Member>();
+  GameObject& off = engine.CreateObject("off", nullptr, false);
+  off.AddComponent<Member>();
+  EXPECT_EQ(Members(), (Names{"a1", "b"}));
+  m.SetEnabled(false);
+  EXPECT_EQ(Members(), (Names{"b"}));
+  m.SetEnabled(true);
+  off.SetActive(true);
+  EXPECT_EQ(Members(), (Names{"a1", "b", "off"}));
+  b.SetParent(&off);  // scene order changes: off's subtree now comes after a's
+  EXPECT_EQ(Members(), (Names{"a1", "off", "b"}));
+  engine.Destroy(off);
+  EXPECT_EQ(Members(), (Names{"a1"})) << "a destroyed object leaves at once";
+  engine.Frame(kDt);
+  engine.Destroy(m);
+  engine.Frame(kDt);
+  EXPECT_TRUE(Members().empty());
 }

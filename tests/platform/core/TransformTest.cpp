@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Engine.h"
 
 using namespace platform;
@@ -47,4 +49,39 @@ TEST(Transform, LookAtAndRotate) {
   EXPECT_NEAR(t.localEulerAngles().y, 45.0f, 1e-3f);
   t.Translate({0, 0, 1});
   ExpectNear(t.position(), {1 + std::sqrt(0.5f), 0, 1 + std::sqrt(0.5f)});
+}
+
+TEST(Transform, CachedWorldValuesFollowEveryChangeAboveThem) {
+  Engine engine;
+  GameObject& grandparent = engine.CreateObject("grandparent");
+  GameObject& parent = engine.CreateObject("parent", &grandparent);
+  GameObject& child = engine.CreateObject("child", &parent);
+  GameObject& other = engine.CreateObject("other");
+  other.transform().SetPosition({0, 5, 0});
+  child.transform().SetLocalPosition({0, 0, 1});
+  Transform& t = child.transform();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vector3 position;
+    Vector3 scale;
+  };
+  const Step steps[] = {
+      {"at rest", [] {}, {0, 0, 1}, {1, 1, 1}},
+      {"grandparent moves", [&] { grandparent.transform().SetPosition({10, 0, 0}); }, {10, 0, 1}, {1, 1, 1}},
+      {"grandparent turns", [&] { grandparent.transform().SetRotation(Quat::Euler(0, 90, 0)); }, {11, 0, 0}, {1, 1, 1}},
+      {"parent scales", [&] { parent.transform().SetLocalScale({2, 2, 2}); }, {12, 0, 0}, {2, 2, 2}},
+      {"child moves", [&] { t.SetLocalPosition({0, 0, 2}); }, {14, 0, 0}, {2, 2, 2}},
+      {"parent moves to another", [&] { parent.SetParent(&other, false); }, {0, 5, 4}, {2, 2, 2}},
+      {"the new grandparent moves", [&] { other.transform().Translate({1, 0, 0}); }, {1, 5, 4}, {2, 2, 2}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    t.position();  // read first, so that every step starts from a cached value
+    s.change();
+    ExpectNear(t.position(), s.position);
+    ExpectNear(t.lossyScale(), s.scale);
+    ExpectNear(Vector3(t.localToWorldMatrix()[3]), s.position);
+    ExpectNear(t.InverseTransformPoint(s.position), Vector3(0.0f));
+  }
 }

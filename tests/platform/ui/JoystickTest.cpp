@@ -142,5 +142,21 @@ TEST_F(JoystickTest, SwitchingTheJoystickOffEndsTheDrag) {
   EXPECT_EQ(joystick.Value(), Vector2(0.0f));
 }
 
+TEST_F(JoystickTest, HandlesFollowWithoutScanningTheScene) {
+  for (int i = 0; i < 50; ++i) engine.CreateObject("Scenery");
+  const auto scans = engine.sceneScans();
+  joystick.SetValue({0.5f, 0.0f});
+  engine.RunFrames(3, kDt);
+  ExpectNear(handle.anchoredPosition(), {50, 0});
+  area.SetActive(false);
+  joystick.SetValue({-0.5f, 0.0f});
+  engine.Frame(kDt);
+  ExpectNear(handle.anchoredPosition(), {50, 0});  // a switched-off joystick leaves its handle
+  area.SetActive(true);
+  engine.Frame(kDt);
+  ExpectNear(handle.anchoredPosition(), {-50, 0});
+  EXPECT_EQ(engine.sceneScans(), scans);
+}
+
 }  // namespace
 }  // namespace platform
