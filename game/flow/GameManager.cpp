@@ -5,6 +5,7 @@
 #include "game/flow/Constant.h"
 #include "game/flow/DirectionalArrowScript.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelProgress.h"
 #include "game/player/vThirdPersonAnimator.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/FadeEffect.h"
@@ -118,6 +119,7 @@ void GameManager::InitState() {
 }
 
 void GameManager::LevelCompleted() {
+  LevelProgress::RecordCompleted(currentLevel, totalLevel);
   CanvasManager* cm = CanvasManager::CM.get();
   if (cm) {
     if (cm->levelCompleted) cm->levelCompleted->SetActive(true);
