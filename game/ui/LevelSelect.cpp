@@ -10,6 +10,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Templates.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -22,6 +23,7 @@ DOORSTEP_TYPE(LevelSelect) {
       .Field("cellWidth", &LevelSelect::cellWidth)
       .Field("cellHeight", &LevelSelect::cellHeight)
       .Field("spacing", &LevelSelect::spacing)
+      .Field("lockedColor", &LevelSelect::lockedColor)
       .Method("OpenLevel", &LevelSelect::OpenLevel)
       .Method("Home", &LevelSelect::Home);
 }
@@ -64,6 +66,8 @@ void LevelSelect::AddButton(int level, bool unlocked) {
   }
   if (auto* text = button->GetComponentInChildren<Text>())
     text->SetText(unlocked ? "Level " + std::to_string(level) : "Level " + std::to_string(level) + " (locked)");
+  if (!unlocked)
+    if (auto* image = button->GetComponent<Image>()) image->color = lockedColor;
   if (auto* b = button->GetComponent<Button>()) {
     b->interactable = unlocked;
     b->AddListener([self = Ref<LevelSelect>(this), level] {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -20,6 +21,8 @@ class LevelSelect : public platform::Behaviour {
   float cellWidth = 200.0f;
   float cellHeight = 110.0f;
   float spacing = 24.0f;
+  /// The tint of a locked level's button.
+  platform::Color lockedColor{0.30f, 0.33f, 0.42f, 1.0f};
 
   void Start() override;
   /// Opens level `level` through the loading screen (levels outside the build are refused).
