@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,10 +63,14 @@ std::vector<int> SceneIndices(const std::vector<json>& events) {
   return out;
 }
 
-TEST_F(StartUpReplay, Scene0AcceptGoesFromConsentThroughSplashAndMenuToLevelOne) {
-  const std::string base = DOORSTEP_SOURCE_DIR "/tests/replays/scene0-accept";
+// Each start-up replay as the suite runs it, checked against its .expect.
+class StartUpReplays : public StartUpReplay, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(StartUpReplays, ShowWhatTheirExpectSays) {
+  const std::string base = DOORSTEP_SOURCE_DIR "/tests/replays/" + GetParam();
+  ASSERT_TRUE(fs::exists(base + ".expect")) << "a replay without its .expect";
   json expect = json::parse(std::ifstream(base + ".expect"));
-  const auto events = Run(expect["seconds"].get<double>(), base + ".jsonl", "accept.jsonl");
+  const auto events = Run(expect["seconds"].get<double>(), base + ".jsonl", "trace.jsonl");
   ASSERT_FALSE(events.empty());
 
   std::size_t at = 0;
@@ -74,14 +79,33 @@ TEST_F(StartUpReplay, Scene0AcceptGoesFromConsentThroughSplashAndMenuToLevelOne)
     ASSERT_LT(at, events.size()) << "not found in order: " << wanted.dump();
     ++at;
   }
-  for (const json& unwanted : expect["absent"])
+  const json absent = expect.value("absent", json::array());
+  const json prefs = expect.value("prefs", json::object());
+  for (const json& unwanted : absent)
     for (const json& e : events) EXPECT_FALSE(Matches(e, unwanted)) << e.dump();
-  EXPECT_EQ(SceneIndices(events), (std::vector<int>{0, 1, 2}));
 
   ASSERT_TRUE(platform::PlayerPrefs::Open(dir_ + "/data/" + platform::PlayerPrefs::FileName));
-  for (const auto& [key, value] : expect["prefs"].items())
-    EXPECT_EQ(platform::PlayerPrefs::GetInt(key, -1), value.get<int>()) << key;
+  for (const auto& [key, value] : prefs.items()) {
+    if (value.is_number_integer())
+      EXPECT_EQ(platform::PlayerPrefs::GetInt(key, -1), value.get<int>()) << key;
+    else if (value.is_number())
+      EXPECT_FLOAT_EQ(platform::PlayerPrefs::GetFloat(key, -1.0f), value.get<float>()) << key;
+    else
+      EXPECT_EQ(platform::PlayerPrefs::GetString(key), value.get<std::string>()) << key;
+  }
   platform::PlayerPrefs::Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, StartUpReplays, ::testing::Values("scene0-accept", "scene0-levels", "scene0-menu"),
+                         [](const auto& info) {
+                           std::string name = info.param.substr(info.param.find('-') + 1);
+                           name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+                           return name;
+                         });
+
+TEST_F(StartUpReplay, AcceptWalksConsentSplashMenuAndReadyIntoLevelOneAndIsRememberedNextRun) {
+  const auto events = Run(8.0, DOORSTEP_SOURCE_DIR "/tests/replays/scene0-accept.jsonl", "accept.jsonl");
+  EXPECT_EQ(SceneIndices(events), (std::vector<int>{0, 1, 2}));
 
   // Consent is stored now: the next start shows no popup and reaches the menu by itself.
   const auto again = Run(3.0, "", "again.jsonl");
