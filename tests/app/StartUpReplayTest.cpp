@@ -1,6 +1,6 @@
-// The start-up replay run as the suite runs replays (headless, --scene N --seed 0, default frame
-// time, a new empty data folder), its trace checked against its .expect, and a second run on the
-// same data folder that needs no input.
+// The start-up replays (tests/replays/scene0-*) run as the suite runs replays (headless, --scene 0
+// --seed 0, default frame time, a new empty data folder), each trace checked against its .expect;
+// and a second run on the same data folder, which needs no input to reach the menu.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
