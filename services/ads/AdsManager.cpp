@@ -12,7 +12,8 @@ DOORSTEP_TYPE(AdsManager) { r.Method("RequestBanner", &AdsManager::RequestBanner
 
 void AdsManager::Awake() {
   AdsM = this;
-  gameObject().engine().DontDestroyOnLoad(gameObject());
+  // Placed under the client manager it lives as long as that does; on its own it keeps itself.
+  if (!gameObject().parent()) gameObject().engine().DontDestroyOnLoad(gameObject());
 }
 
 void AdsManager::OnDestroy() {

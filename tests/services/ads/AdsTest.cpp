@@ -10,6 +10,7 @@
 #include "game/ui/Splash.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LogCapture.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/system/Application.h"
 #include "platform/system/Trace.h"
@@ -58,6 +59,20 @@ TEST(AdsManager, IsTheSharedFacadeOnceSwitchedOnAndSurvivesSceneLoads) {
   engine.Destroy(object);
   engine.Frame(kDt);
   EXPECT_FALSE(AdsManager::AdsM) << "callers test it, so it must not outlive its object";
+}
+
+TEST(AdsManager, UnderTheClientManagerItLeavesSurvivalToItsRoot) {
+  Engine engine;
+  GameObject& client = engine.CreateObject("ClientManager", nullptr, false);
+  GameObject& ads = engine.CreateObject("AdsManager", &client, false);
+  ads.AddComponent<AdsManager>();
+  engine.DontDestroyOnLoad(client);  // as the client does for itself
+  client.SetActive(true);
+  LogCapture log;
+  ads.SetActive(true);
+  EXPECT_TRUE(AdsManager::AdsM);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  EXPECT_TRUE(engine.SurvivesLoads(client));
 }
 
 class Consent : public ::testing::Test {
