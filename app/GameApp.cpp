@@ -21,6 +21,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowLoop.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 
@@ -99,7 +100,10 @@ int GameApp::Run() {
     return Fail("the content folder " + options_.contentDir + " does not exist");
   if (!options_.headless) {
     std::string error;
-    window_ = platform::Window::Create(platform::WindowSettings{}, error);
+    platform::WindowSettings settings;
+    settings.width = options_.window[0];
+    settings.height = options_.window[1];
+    window_ = platform::Window::Create(settings, error);
     if (!window_) {
       Fail(error);
       return 2;
@@ -108,6 +112,8 @@ int GameApp::Run() {
     return Fail("--screenshot needs the window: run without --headless (under xvfb-run where there is no display)");
   }
   if (!SetUpPlatform()) return 1;
+  // Headless runs lay out their UI for the screen they were told of; a window reports its own.
+  if (!window_) platform::Screen::SetSize(options_.window[0], options_.window[1]);
 
   engine_ = std::make_unique<platform::Engine>(platform::EngineSettings{options_.seed});
   if (!InstallSystems(*engine_)) return 1;

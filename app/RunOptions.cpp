@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include "platform/system/TraceValue.h"
 
@@ -76,6 +77,23 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
                  "Scripted input: one JSON object per line with a time and a joystick value, button press or key");
   cli.add_option("--watch", o.watch, "Trace this object's position and facing every 0.25 s (repeatable)");
   cli.add_option("--screenshot", o.screenshot, "Window mode: write a PNG of the last frame");
+  cli.add_option_function<std::string>(
+         "--window",
+         [&o](const std::string& text) {
+           // "WxH", each side 64..16384 pixels.
+           const auto x = text.find('x');
+           int w = 0;
+           int h = 0;
+           const char* end = text.data() + text.size();
+           const bool ok = x != std::string::npos &&
+                           std::from_chars(text.data(), text.data() + x, w).ptr == text.data() + x &&
+                           std::from_chars(text.data() + x + 1, end, h).ptr == end && x > 0 && x + 1 < text.size() &&
+                           w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+           if (!ok) throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT (64..16384 each), got '" + text + "'");
+           o.window = {w, h};
+         },
+         "Window size, or the screen size of a headless run, as WIDTHxHEIGHT")
+      ->default_str("1280x720");
 }
 
 int ParseCommandLine(CLI::App& cli, int argc, char** argv) {

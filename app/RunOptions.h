@@ -1,5 +1,6 @@
 #pragma once
 // Every option of a doorstep run, with its default; filled from the command line by DefineOptions.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ struct RunOptions {
   std::string inputFile;  // empty: no scripted input
   std::vector<std::string> watch;  // objects whose position and facing go into the trace
   std::string screenshot;  // empty: none; window mode only
+  std::array<int, 2> window{1280, 720};  // width and height: the window's, or the screen of a headless run
 };
 
 /// Exit code of a run refused for its command line.

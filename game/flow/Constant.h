@@ -1,5 +1,14 @@
 #pragma once
 // The preference keys and the maker's links, in one place.
+#include <string>
+
+/// The maker's web links; a settings resource ("Links"), so a new page needs no new build.
+struct LinkSettings {
+  std::string FacebookPage;
+  std::string PP;
+  std::string AndroidMoreGame;
+  std::string IOSMoreGame;
+};
 
 struct Constant {
   static constexpr const char* TotalStar = "TotalStar";
@@ -15,11 +24,12 @@ struct Constant {
   static constexpr const char* CurrentBall = "CurrentBall";
   static constexpr const char* TotalEnergy = "TotalEnergy";
   static constexpr const char* CameraZoom = "CameraZoom";
+  /// The highest level the player has reached (unlocked); "CurrentLevel" is only the next to play.
+  static constexpr const char* HighestLevel = "HighestLevel";
 
-  static constexpr const char* FacebookPage = "https://www.facebook.com/doorstep.game";
-  static constexpr const char* PP = "https://doorstep.example.com/privacy-policy";
-  static constexpr const char* AndroidMoreGame = "https://play.google.com/store/apps/developer?id=Doorstep+Games";
-  static constexpr const char* IOSMoreGame = "https://apps.apple.com/developer/doorstep-games/id000000000";
+  /// The links as the resource file holds them now; empty strings (and one log line) when the
+  /// file is missing or malformed.
+  static LinkSettings Links();
 
   // The ad keys are stored under these exact (misspelt) names.
   static constexpr const char* AndriodAppId = "AndriodAppId";

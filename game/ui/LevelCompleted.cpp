@@ -4,6 +4,7 @@
 
 #include "game/flow/Constant.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelUnlock.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -20,6 +21,7 @@ void LevelCompleted::Start() { SetLevelCompelete(); }
 void LevelCompleted::SetLevelCompelete() {
   GameManager* gm = GameManager::GM.get();
   if (!gm) return;
+  LevelUnlock::RecordCompleted(gm->currentLevel, gm->totalLevel);
   gm->currentLevel += 1;
   if (gm->currentLevel > gm->totalLevel) gm->currentLevel = 1;
   platform::Log::Info("currentLevel " + std::to_string(gm->currentLevel));

@@ -1,5 +1,7 @@
 #include "game/ui/LoadingScreen.h"
 
+#include <algorithm>
+
 #include "platform/core/Reflect.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
@@ -12,11 +14,14 @@ DOORSTEP_TYPE(LoadingScreen) {
 
 void LoadingScreen::LoadLevel(int sceneindex) { StartCoroutine(LoadAsyncrounus(sceneindex)); }
 
+float LoadingScreen::BarFill(float progress) { return std::clamp(progress / 0.9f, 0.0f, 1.0f); }
+
 Routine LoadingScreen::LoadAsyncrounus(int index) {
-  auto operation = SceneManager::LoadSceneAsync(index);
+  operation_ = SceneManager::LoadSceneAsync(index);
+  // A second LoadLevel replaces operation_; this routine keeps following its own load.
+  const std::shared_ptr<AsyncOperation> operation = operation_;
   while (operation && !operation->isDone()) {
-    // The loader reports up to 0.9 while loading; the bar shows that as full.
-    if (Image* bar = slider.get()) bar->SetFillAmount(operation->progress() / 0.9f);
+    if (Image* bar = slider.get()) bar->SetFillAmount(BarFill(operation->progress()));
     co_await WaitForNextFrame{};
   }
 }

@@ -68,7 +68,8 @@ TEST_F(CommandLine, AHeadlessRunWritesATraceWithTheSceneLoad) {
   Outcome r = Doorstep("--headless --scene 0 --frames 5 --trace " + trace);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string text = ReadAll(trace);
-  EXPECT_EQ(text.rfind(R"({"frame":0,"time":0,"event":"scene","index":0,"name":"StartUp"})", 0), 0u) << text;
+  // The start-up scene's first texts are traced as it is built, before the scene line itself.
+  EXPECT_NE(text.find(R"({"frame":0,"time":0,"event":"scene","index":0,"name":"StartUp"})"), std::string::npos) << text;
   EXPECT_TRUE(fs::exists(dir_ + "/data/prefs.sqlite"));
 }
 

@@ -18,6 +18,7 @@ TEST(Constant, KeysAreStoredLetterForLetter) {
       {Constant::AndriodBanner, "AndriodBanner"},     {Constant::AndriodInterstitial, "AndriodInterstitial"},
       {Constant::AndroidRewarded, "AndroidRewarded"}, {Constant::Andriod_UAds, "Andriod_UAds"},
       {Constant::Vibration, "VibrationState"},        {Constant::currentPlatform, "CurrentPlatform"},
+      {Constant::HighestLevel, "HighestLevel"},
   };
   for (auto [constant, key] : cases) EXPECT_STREQ(constant, key);
 }

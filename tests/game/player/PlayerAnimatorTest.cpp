@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/flow/DirectionalArrowScript.h"
 #include "game/flow/GameManager.h"
 #include "game/player/vAnimatorParameters.h"
@@ -18,6 +20,18 @@ struct MagnitudeCase {
   float magnitude;
   float vertical;
 };
+
+void PrintTo(const MagnitudeCase& c, std::ostream* os) {
+  *os << "move (" << c.moveDirection.x << ", " << c.moveDirection.y << ", " << c.moveDirection.z << ")"
+      << (c.walkByDefault ? " walking by default" : " running") << (c.sprinting ? " sprinting" : "") << " -> magnitude "
+      << c.magnitude << ", vertical " << c.vertical;
+}
+std::string MagnitudeName(const testing::TestParamInfo<MagnitudeCase>& info) {
+  const MagnitudeCase& c = info.param;
+  const float z = c.moveDirection.z;
+  return std::string(c.walkByDefault ? "WalkByDefault" : "Run") + (c.sprinting ? "Sprinting" : "") +
+         (z < 0 ? "Backwards" : z < 1 ? "PartStick" : "Forwards");
+}
 
 class AnimatorMoveSpeed : public testing::TestWithParam<MagnitudeCase> {};
 
@@ -40,13 +54,22 @@ INSTANTIATE_TEST_SUITE_P(Animation, AnimatorMoveSpeed,
                                          MagnitudeCase{{0, 0, 1}, false, true, 1.5f, 1.0f},
                                          MagnitudeCase{{0, 0, 0.6f}, false, true, 1.1f, 0.6f},
                                          MagnitudeCase{{0, 0, 1}, true, true, 1.0f, 1.0f},
-                                         MagnitudeCase{{0, 0, -1}, false, false, 1.0f, -1.0f}));
+                                         MagnitudeCase{{0, 0, -1}, false, false, 1.0f, -1.0f}),
+                         MagnitudeName);
 
 struct CircleCase {
   float magnitude;
   bool shown;
   float scale;
 };
+
+void PrintTo(const CircleCase& c, std::ostream* os) {
+  *os << "magnitude " << c.magnitude;
+  if (c.shown)
+    *os << " -> shown at scale " << c.scale;
+  else
+    *os << " -> hidden";
+}
 
 class AlertCircle : public testing::TestWithParam<CircleCase> {};
 
@@ -65,7 +88,10 @@ TEST_P(AlertCircle, FollowsTheMagnitudeAndHidesBelowOneHundredth) {
 INSTANTIATE_TEST_SUITE_P(Animation, AlertCircle,
                          testing::Values(CircleCase{0.0f, false, 0}, CircleCase{0.005f, false, 0},
                                          CircleCase{0.01f, true, 0.3f}, CircleCase{0.5f, true, 0.5f},
-                                         CircleCase{1.0f, true, 1.0f}, CircleCase{1.5f, true, 1.0f}));
+                                         CircleCase{1.0f, true, 1.0f}, CircleCase{1.5f, true, 1.0f}),
+                         [](const testing::TestParamInfo<CircleCase>& info) {
+                           return "MagnitudeThousandths" + std::to_string(static_cast<int>(info.param.magnitude * 1000 + 0.5f));
+                         });
 
 TEST(Animation, WalkingBackwardsWhileStrafingGivesNegativeInputVertical) {
   PlayerRig rig;
@@ -95,6 +121,8 @@ struct LockCase {
   const char* method;  // called by name, as the level calls it
   const char* state;   // the animator state it leads to
 };
+
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.method << " -> " << c.state; }
 
 class LockedPlayer : public testing::TestWithParam<LockCase> {};
 

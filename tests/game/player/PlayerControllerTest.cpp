@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/LogCapture.h"
 #include "tests/game/player/PlayerRig.h"
@@ -16,6 +17,12 @@ struct CameraCase {
   Vector2 joystick;
   Vector3 expected;
 };
+
+void PrintTo(const CameraCase& c, std::ostream* os) {
+  *os << "camera (" << c.cameraEuler.x << ", " << c.cameraEuler.y << ", " << c.cameraEuler.z << "), joystick ("
+      << c.joystick.x << ", " << c.joystick.y << ") -> (" << c.expected.x << ", " << c.expected.y << ", " << c.expected.z
+      << ")";
+}
 
 class CameraRelativeInput : public testing::TestWithParam<CameraCase> {};
 
@@ -35,7 +42,12 @@ INSTANTIATE_TEST_SUITE_P(Controller, CameraRelativeInput,
                          testing::Values(CameraCase{{30, 0, 0}, {0, 1}, {0, 0, 1}},   // right along +x, tilted down
                                          CameraCase{{30, 0, 0}, {1, 0}, {1, 0, 0}},
                                          CameraCase{{0, 90, 0}, {0, 1}, {1, 0, 0}},   // right along -z
-                                         CameraCase{{0, 180, 0}, {0, 1}, {0, 0, -1}}));
+                                         CameraCase{{0, 180, 0}, {0, 1}, {0, 0, -1}}),
+                         [](const testing::TestParamInfo<CameraCase>& info) {
+                           const CameraCase& c = info.param;
+                           return "Pitch" + std::to_string(static_cast<int>(c.cameraEuler.x)) + "Yaw" +
+                                  std::to_string(static_cast<int>(c.cameraEuler.y)) + (c.joystick.x != 0 ? "Right" : "Up");
+                         });
 
 TEST(Controller, WithoutMainCameraSaysSoAndStaysPut) {
   PlayerRig rig;
@@ -51,6 +63,18 @@ struct WalkCase {
   Loco locomotion;
   bool walks;
 };
+
+const char* LocoName(Loco l) {
+  switch (l) {
+    case Loco::FreeWithStrafe: return "FreeWithStrafe";
+    case Loco::OnlyFree: return "OnlyFree";
+    case Loco::OnlyStrafe: return "OnlyStrafe";
+    case Loco::FreeWithSneak: return "FreeWithSneak";
+    case Loco::OnlySneak: return "OnlySneak";
+  }
+  return "Unknown";
+}
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << LocoName(c.locomotion) << (c.walks ? " walks" : " stands"); }
 
 class LocomotionTypes : public testing::TestWithParam<WalkCase> {};
 
@@ -70,7 +94,8 @@ TEST_P(LocomotionTypes, OnlyTypesWithASpeedRecordWalk) {
 INSTANTIATE_TEST_SUITE_P(Controller, LocomotionTypes,
                          testing::Values(WalkCase{Loco::FreeWithStrafe, true}, WalkCase{Loco::OnlyFree, true},
                                          WalkCase{Loco::OnlyStrafe, true}, WalkCase{Loco::FreeWithSneak, false},
-                                         WalkCase{Loco::OnlySneak, false}));
+                                         WalkCase{Loco::OnlySneak, false}),
+                         [](const testing::TestParamInfo<WalkCase>& info) { return std::string(LocoName(info.param.locomotion)); });
 
 void PressKey(PlayerRig& rig, KeyCode key) {
   rig.inputSystem->FeedKey(key, true);

@@ -19,6 +19,11 @@ struct ClampCase {
   Vector3 expectedVelocity;  // horizontal, at moveSpeed 4
 };
 
+void PrintTo(const ClampCase& c, std::ostream* os) {
+  *os << "direction (" << c.direction.x << ", " << c.direction.y << ", " << c.direction.z << ") -> velocity ("
+      << c.expectedVelocity.x << ", " << c.expectedVelocity.y << ", " << c.expectedVelocity.z << ")";
+}
+
 class MoveDirectionClamp : public testing::TestWithParam<ClampCase> {};
 
 TEST_P(MoveDirectionClamp, IsFlattenedClampedPerAxisThenNormalisedWhenLonger) {
@@ -31,12 +36,18 @@ TEST_P(MoveDirectionClamp, IsFlattenedClampedPerAxisThenNormalisedWhenLonger) {
   EXPECT_NEAR(v.z, GetParam().expectedVelocity.z, 1e-3f);
 }
 
+std::string ClampName(const testing::TestParamInfo<ClampCase>& info) {
+  static const char* const names[] = {"ClampedToLengthOne", "ShorterKept", "Normalised", "HeightDropped"};
+  return names[info.index];
+}
+
 const float kDiag = 4.0f / std::sqrt(2.0f);
 INSTANTIATE_TEST_SUITE_P(Motor, MoveDirectionClamp,
                          testing::Values(ClampCase{{3, 0, 0}, {4, 0, 0}},           // clamped, length 1
                                          ClampCase{{0.5f, 0, -0.5f}, {2, 0, -2}},    // shorter than 1: kept
                                          ClampCase{{0.9f, 0, 0.9f}, {kDiag, 0, kDiag}},  // normalised
-                                         ClampCase{{-2, 7, 2}, {-kDiag, 0, kDiag}}));   // y dropped
+                                         ClampCase{{-2, 7, 2}, {-kDiag, 0, kDiag}}),   // y dropped
+                         ClampName);
 
 struct SpeedCase {
   Loco locomotion;
@@ -44,6 +55,21 @@ struct SpeedCase {
   bool sneaking;
   float target;
 };
+
+const char* LocoName(Loco l) {
+  switch (l) {
+    case Loco::FreeWithStrafe: return "FreeWithStrafe";
+    case Loco::OnlyFree: return "OnlyFree";
+    case Loco::OnlyStrafe: return "OnlyStrafe";
+    case Loco::FreeWithSneak: return "FreeWithSneak";
+    case Loco::OnlySneak: return "OnlySneak";
+  }
+  return "Unknown";
+}
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+  *os << LocoName(c.locomotion) << (c.walkByDefault ? " walking by default" : "") << (c.sneaking ? " sneaking" : "")
+      << " -> speed " << c.target;
+}
 
 class MoveSpeedBlend : public testing::TestWithParam<SpeedCase> {};
 
@@ -68,13 +94,23 @@ INSTANTIATE_TEST_SUITE_P(Motor, MoveSpeedBlend,
                                          SpeedCase{Loco::OnlyFree, false, true, 1.5f},     // sneaky record
                                          SpeedCase{Loco::OnlyStrafe, false, true, 4.0f},   // sneaking ignored
                                          SpeedCase{Loco::FreeWithSneak, false, false, 0.0f},
-                                         SpeedCase{Loco::OnlySneak, false, false, 0.0f}));
+                                         SpeedCase{Loco::OnlySneak, false, false, 0.0f}),
+                         [](const testing::TestParamInfo<SpeedCase>& info) {
+                           const SpeedCase& c = info.param;
+                           return std::string(LocoName(c.locomotion)) + (c.walkByDefault ? "WalkByDefault" : "") +
+                                  (c.sneaking ? "Sneaking" : "");
+                         });
 
 struct GroundCase {
   float height;
   bool wasGrounded;
   bool grounded;
 };
+
+void PrintTo(const GroundCase& c, std::ostream* os) {
+  *os << "height " << c.height << (c.wasGrounded ? " from grounded" : " from airborne")
+      << (c.grounded ? " -> grounded" : " -> airborne");
+}
 
 class GroundCheck : public testing::TestWithParam<GroundCase> {};
 
@@ -93,7 +129,12 @@ TEST_P(GroundCheck, UsesTheTwoLimitsAndKeepsTheStateBetweenThem) {
 INSTANTIATE_TEST_SUITE_P(Motor, GroundCheck,
                          testing::Values(GroundCase{0.25f, false, true}, GroundCase{0.5f, true, false},
                                          GroundCase{0.3f, true, true}, GroundCase{0.3f, false, false},
-                                         GroundCase{1.0f, true, false}));
+                                         GroundCase{1.0f, true, false}),
+                         [](const testing::TestParamInfo<GroundCase>& info) {
+                           const GroundCase& c = info.param;
+                           return "Height" + std::to_string(static_cast<int>(c.height * 100 + 0.5f)) + "cm" +
+                                  (c.wasGrounded ? "FromGrounded" : "FromAirborne");
+                         });
 
 TEST(Motor, SteepWallAheadStopsTheStepButNotTheTurn) {
   PlayerRig rig;

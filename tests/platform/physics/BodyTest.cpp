@@ -9,6 +9,7 @@ namespace physics_test {
 namespace {
 
 enum class Ground { Box, Mesh };
+void PrintTo(Ground g, std::ostream* os) { *os << (g == Ground::Box ? "Box" : "Mesh"); }
 
 class Grounded : public ::testing::TestWithParam<Ground> {};
 
@@ -56,6 +57,7 @@ struct FrictionCase {
   PhysicMaterialCombine mode;
   float friction;  // the combined value the mode gives 0.2 against the ground's 0.6
 };
+void PrintTo(const FrictionCase& c, std::ostream* os) { *os << c.name << " -> friction " << c.friction; }
 
 class FrictionCombine : public ::testing::TestWithParam<FrictionCase> {};
 
@@ -120,6 +122,7 @@ struct ForceCase {
   float amount;
   float deltaV;
 };
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name << ", mass " << c.mass << " -> change " << c.deltaV; }
 
 class Forces : public ::testing::TestWithParam<ForceCase> {};
 

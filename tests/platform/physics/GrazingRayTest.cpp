@@ -37,6 +37,7 @@ struct BoxCase {
   const char* name;
   Vector3 centre, size, euler;
 };
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
 class GrazingRays : public ::testing::TestWithParam<BoxCase> {};
 

@@ -44,6 +44,7 @@ struct QueryCase {
   float tolerance = 1e-5f;
   Vector3 point2{0.0f};  // capsule point2
 };
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
 
 const float kEdgeDistance = 4.5f - std::sqrt(0.25f - 0.04f);  // sphere meeting the wall's vertical edge
 

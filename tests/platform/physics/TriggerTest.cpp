@@ -27,6 +27,7 @@ struct WalkCase {
   const char* name;
   Mover mover;
 };
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 class WalkThrough : public ::testing::TestWithParam<WalkCase> {};
 

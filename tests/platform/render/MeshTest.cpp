@@ -17,6 +17,10 @@ std::string PrimitiveName(const testing::TestParamInfo<PrimitiveCase>& info) {
   static const char* const names[] = {"Sphere", "Capsule", "Cylinder", "Box", "Plane", "Cone"};
   return names[static_cast<int>(info.param.type)];
 }
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+  *os << "bounds (" << c.min.x << ", " << c.min.y << ", " << c.min.z << ") to (" << c.max.x << ", " << c.max.y << ", "
+      << c.max.z << ")";
+}
 
 }  // namespace
 

@@ -125,6 +125,7 @@ struct Malformed {
   const char* location;
   const char* reason;
 };
+void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name << ": " << c.text; }
 
 class MalformedScene : public ::testing::TestWithParam<Malformed> {};
 

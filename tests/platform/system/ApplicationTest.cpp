@@ -2,11 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "platform/core/LogCapture.h"
@@ -84,6 +86,14 @@ struct UrlCase {
   const char* url;
   bool opens;
 };
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << '"' << c.url << (c.opens ? "\" opens" : "\" is refused"); }
+// The URL's letters and digits, after the case number (names allow nothing else).
+std::string UrlName(const ::testing::TestParamInfo<UrlCase>& info) {
+  std::string name = std::to_string(info.index) + (info.param.opens ? "_Opens_" : "_Refused_");
+  for (const char* p = info.param.url; *p; ++p)
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  return name;
+}
 
 class OpenUrl : public ::testing::TestWithParam<UrlCase> {};
 
@@ -122,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Schemes, OpenUrl,
                                            UrlCase{"https://example.org/\n--new-window", false},
                                            UrlCase{"-https://example.org", false},
                                            UrlCase{"", false},
-                                           UrlCase{"example.org", false}));
+                                           UrlCase{"example.org", false}),
+                         UrlName);
 
 TEST(OpenUrl, TheOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
   TempFolder tmp;

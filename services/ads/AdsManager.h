@@ -1,0 +1,16 @@
+#pragma once
+// The ads facade, one for the run (AdsM); for now it only records what it is asked for.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+class AdsManager : public platform::Behaviour {
+ public:
+  /// Null until the ads manager object is switched on; every caller tests it first.
+  static inline platform::Ref<AdsManager> AdsM;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  /// Asks for a banner. No ad network is wired yet: the request goes to the trace and the log.
+  void RequestBanner();
+};

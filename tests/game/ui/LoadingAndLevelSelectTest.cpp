@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/flow/Constant.h"
+#include "game/ui/LoadingScreen.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/Templates.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "tests/game/ui/GameRun.h"
+
+using namespace platform;
+using menutest::GameRun;
+using menutest::kDt;
+
+namespace {
+
+struct FillCase {
+  float progress;
+  float fill;
+};
+void PrintTo(const FillCase& c, std::ostream* os) { *os << "progress " << c.progress << " -> fill " << c.fill; }
+
+class LoadingBar : public ::testing::TestWithParam<FillCase> {
+ protected:
+  void SetUp() override { PlayerPrefs::OpenInMemory(); }
+  void TearDown() override { PlayerPrefs::Close(); }
+};
+
+// The real template on the real main menu: the bar shows what the load reports, 0.9 as full.
+TEST_P(LoadingBar, ShowsTheProgressOverNineTenths) {
+  GameRun run(1);
+  run.Run(kDt);
+  GameObject* loading = Templates::Instantiate("Loading");
+  ASSERT_NE(loading, nullptr);
+  ASSERT_TRUE(loading->SendMessage("LoadLevel", 4));
+  auto* screen = loading->GetComponent<LoadingScreen>();
+  Image* bar = screen->slider.get();
+  ASSERT_NE(bar, nullptr);
+  screen->operation()->SetProgress(GetParam().progress);
+  run.engine.Frame(kDt);  // the routine reads the progress once a frame
+  EXPECT_FLOAT_EQ(bar->fillAmount(), GetParam().fill);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, LoadingBar,
+                         ::testing::Values(FillCase{0.0f, 0.0f}, FillCase{0.45f, 0.5f}, FillCase{0.9f, 1.0f},
+                                           FillCase{0.95f, 1.0f}),
+                         [](const auto& info) {
+                           return "Progress" + std::to_string(static_cast<int>(info.param.progress * 100 + 0.5f));
+                         });
+
+class LevelSelectScene : public ::testing::Test {
+ protected:
+  void SetUp() override { PlayerPrefs::OpenInMemory(); }
+  void TearDown() override { PlayerPrefs::Close(); }
+};
+
+struct UnlockCase {
+  const char* name;
+  int highestStored;  // 0: nothing stored
+  int currentStored;  // 0: nothing stored
+  bool levelTwoOpen;
+};
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+  *os << c.name << " (HighestLevel " << c.highestStored << ", CurrentLevel " << c.currentStored << ")";
+}
+
+class LevelSelectUnlock : public LevelSelectScene, public ::testing::WithParamInterface<UnlockCase> {};
+
+// The shipped build has two levels; the level select is its last scene.
+TEST_P(LevelSelectUnlock, ListsEveryLevelAndLocksThoseAboveTheHighestReached) {
+  const UnlockCase& c = GetParam();
+  if (c.highestStored) PlayerPrefs::SetInt(Constant::HighestLevel, c.highestStored);
+  if (c.currentStored) PlayerPrefs::SetInt(Constant::CurrentLevel, c.currentStored);
+  GameRun run(4);
+  run.Run(kDt);
+  auto* one = run.Get<Button>("Level1Button");
+  auto* two = run.Get<Button>("Level2Button");
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(run.Object("Level3Button"), nullptr);
+  EXPECT_TRUE(one->IsInteractable());
+  EXPECT_EQ(two->IsInteractable(), c.levelTwoOpen);
+  EXPECT_EQ(two->gameObject().GetComponentInChildren<Text>()->text(),
+            c.levelTwoOpen ? "Level 2" : "Level 2 (locked)");
+
+  EXPECT_EQ(run.Press("Level2Button"), c.levelTwoOpen);
+  if (c.levelTwoOpen) {
+    EXPECT_EQ(run.LoadingTarget(), 3);
+  } else {
+    EXPECT_EQ(run.LoadingTarget(), -1) << "a locked level opens nothing";
+    ASSERT_TRUE(run.Press("Level1Button"));
+    EXPECT_EQ(run.LoadingTarget(), 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, LevelSelectUnlock,
+                         ::testing::Values(UnlockCase{"FreshInstall", 0, 0, false},
+                                           UnlockCase{"LevelTwoReachedThenWrappedToOne", 2, 1, true},
+                                           UnlockCase{"StoreFromBeforeHighestLevel", 0, 2, true},
+                                           UnlockCase{"FromABiggerBuild", 9, 9, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelSelectScene, BackGoesToTheMainMenu) {
+  GameRun run(4);
+  run.Run(kDt);
+  ASSERT_TRUE(run.Press("BackButton"));
+  EXPECT_EQ(run.RunUntilSceneChanges(0.5f), 1);
+}
+
+}  // namespace
