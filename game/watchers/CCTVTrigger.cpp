@@ -8,7 +8,7 @@
 
 using namespace platform;
 
-DOORSTEP_TYPE(CCTVTrigger) { r.Field("cam", &CCTVTrigger::cam); }
+DOORSTEP_TYPE(CCTVTrigger) { r.Field("cam", &CCTVTrigger::cam).Required(); }
 
 namespace {
 bool CountsFor(Collider& other) {

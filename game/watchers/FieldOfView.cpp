@@ -31,11 +31,11 @@ DOORSTEP_TYPE(FieldOfView) {
       .Field("meshResolution", &FieldOfView::meshResolution)
       .Field("edgeResolveIterations", &FieldOfView::edgeResolveIterations)
       .Field("edgeDstThreshold", &FieldOfView::edgeDstThreshold)
-      .Field("viewMeshFilter", &FieldOfView::viewMeshFilter)
+      .Field("viewMeshFilter", &FieldOfView::viewMeshFilter).Required()
       .Field("radarRotationSpeed", &FieldOfView::radarRotationSpeed)
       .Field("radarRotationAngle", &FieldOfView::radarRotationAngle)
-      .Field("_AI", &FieldOfView::_AI)
-      .Field("aiAudio", &FieldOfView::aiAudio)
+      .Field("_AI", &FieldOfView::_AI).Required()
+      .Field("aiAudio", &FieldOfView::aiAudio).Required()
       .Method("FindTargetsWithDelay", &FieldOfView::FindTargetsWithDelay);
 }
 

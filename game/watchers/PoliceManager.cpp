@@ -5,15 +5,17 @@
 #include "game/watchers/FieldOfView.h"
 #include "game/watchers/FollowAI.h"
 #include "game/watchers/Vehicle.h"
+#include "game/watchers/VehicleWaypoint.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 
 using namespace platform;
 
 DOORSTEP_TYPE(PoliceManager) {
-  r.Field("vehicle", &PoliceManager::vehicle)
-      .Field("policeAi", &PoliceManager::policeAi)
-      .Field("targetWaypoint", &PoliceManager::targetWaypoint)
+  r.Field("vehicle", &PoliceManager::vehicle).Required()
+      .Field("policeAi", &PoliceManager::policeAi).Required()
+      .Field("targetWaypoint", &PoliceManager::targetWaypoint).Required()
+      .TargetNeeds<VehicleWaypoint>("VehicleWaypoint")
       .Method("PlayerDetectByCar", &PoliceManager::PlayerDetectByCar)
       .Method("VehicleReached", &PoliceManager::VehicleReached);
 }

@@ -20,8 +20,8 @@ DOORSTEP_TYPE(Radar) {
       .Field("radarRotationSpeed", &Radar::radarRotationSpeed)
       .Field("timeToSpotPlayer", &Radar::timeToSpotPlayer)
       .Field("viewDistance", &Radar::viewDistance)
-      .Field("_AI", &Radar::_AI)
-      .Field("spotLight", &Radar::spotLight);
+      .Field("_AI", &Radar::_AI).Required()
+      .Field("spotLight", &Radar::spotLight).Required();
 }
 
 namespace {

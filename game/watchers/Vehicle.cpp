@@ -10,8 +10,8 @@
 using namespace platform;
 
 DOORSTEP_TYPE(Vehicle) {
-  r.Field("policeManager", &Vehicle::policeManager)
-      .Field("target", &Vehicle::target)
+  r.Field("policeManager", &Vehicle::policeManager).Required()
+      .Field("target", &Vehicle::target).Required()
       .Field("movementSpeed", &Vehicle::movementSpeed);
 }
 
