@@ -44,6 +44,7 @@ std::optional<BuildList> BuildList::Load(const std::string& path, std::string& e
       return fail(at, "expected a scene path or {\"name\", \"path\"}");
     }
     if (scene.path.empty()) return fail(at, "empty scene path");
+    if (std::string why; !Assets::IsContained(scene.path, why)) return fail(at, "the scene path is " + why);
     if (scene.name.empty()) {
       auto slash = scene.path.find_last_of('/');
       scene.name = scene.path.substr(slash == std::string::npos ? 0 : slash + 1);

@@ -255,6 +255,7 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, s
     return nullptr;
   }
   doc->root_ = JsonValue(root);
+  doc->bytes_ = text.size();
   return doc;
 }
 

@@ -119,12 +119,15 @@ class JsonDocument {
 
   const std::string& path() const { return path_; }
   JsonValue root() const { return root_; }
+  /// Size of the text it was parsed from.
+  std::size_t bytes() const { return bytes_; }
 
  private:
   explicit JsonDocument(std::string path) : path_(std::move(path)) {}
   std::string path_;
   simdjson::dom::document doc_;
   JsonValue root_;
+  std::size_t bytes_ = 0;
 };
 
 /// "/objects/3" + "fields" + "a/b" -> "/objects/3/fields/a~1b".

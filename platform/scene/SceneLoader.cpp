@@ -52,6 +52,7 @@ std::shared_ptr<const JsonDocument> LoadTemplateDoc(std::string_view name, std::
     cache.root = Assets::Root();
   }
   if (auto it = cache.docs.find(name); it != cache.docs.end()) return it->second;
+  if (!Assets::IsContained("templates/" + std::string(name) + ".json", error)) return nullptr;
   auto doc = JsonDocument::Load(SceneLoader::TemplatePath(name), error);
   if (doc) cache.docs.emplace(std::string(name), doc);
   return doc;
@@ -228,6 +229,8 @@ class PlanReader {
     OnlyKeys(entry, at, {"id", "name", "tag", "layer", "active", "transform", "parent", "components", "children"},
              "an object");
     const int index = static_cast<int>(data_.objects.size());
+    if (data_.objects.size() >= SceneLoader::MaxObjects)
+      throw SceneError(at, "more than " + std::to_string(SceneLoader::MaxObjects) + " objects in one load");
     data_.objects.emplace_back();
     ObjectSpec& s = data_.objects.back();
     s.id = EntryId(entry, at, ctx);
@@ -255,12 +258,20 @@ class PlanReader {
       for (auto& t : ctx.templates) chain += t + " -> ";
       throw SceneError(tAt, "template cycle: " + chain + name);
     }
+    if (ctx.templates.size() >= SceneLoader::MaxTemplateDepth)
+      throw SceneError(tAt, "templates nested deeper than " + std::to_string(SceneLoader::MaxTemplateDepth) +
+                                " levels (placing " + name + ")");
     std::string error;
     auto doc = LoadTemplateDoc(name, error);
     if (!doc) throw SceneError(tAt, "no template '" + name + "' (" + error + ")");
+    expandedBytes_ += doc->bytes();
+    if (expandedBytes_ > SceneLoader::MaxExpandedBytes)
+      throw SceneError(tAt, "templates placed in this load add up to more than " +
+                                std::to_string(SceneLoader::MaxExpandedBytes >> 20) + " MB of content");
 
     const std::string instanceId = EntryId(entry, at, ctx);
     const std::size_t first = data_.objects.size();
+    const std::size_t firstAlias = data_.aliases.size();
     Context inner{doc, instanceId + "/", " (template " + name + " placed at " + at.doc->path() + " at " + at.pointer + ")" + ctx.via,
                   ctx.templates};
     inner.templates.push_back(name);
@@ -276,16 +287,18 @@ class PlanReader {
       const json overrides = entry["overrides"];
       SpecLocation oAt = At(at, "overrides");
       if (!overrides.is_object()) WrongType(oAt, "an object of overrides by the template's object ids", overrides);
-      const std::size_t last = data_.objects.size();
+      // The instance's own ids; a nested instance is named by its own id.
+      std::unordered_map<std::string_view, int> local;
+      if (overrides.size() > 0) {
+        for (std::size_t i = first; i < data_.objects.size(); ++i) local.emplace(data_.objects[i].id, static_cast<int>(i));
+        for (std::size_t i = firstAlias; i < data_.aliases.size(); ++i)
+          local.insert_or_assign(std::string_view(data_.aliases[i].id), data_.aliases[i].object);
+      }
       for (auto [key, o] : overrides.members()) {
         SpecLocation one = At(oAt, key);
         std::string target = inner.scope + std::string(key);
-        int found = -1;
-        for (std::size_t i = first; i < last; ++i)
-          if (data_.objects[i].id == target) found = static_cast<int>(i);
-        // A nested instance is named by its own id.
-        for (const IdAlias& a : data_.aliases)
-          if (a.id == target && a.object >= static_cast<int>(first) && a.object < static_cast<int>(last)) found = a.object;
+        auto hit = local.find(target);
+        const int found = hit == local.end() ? -1 : hit->second;
         if (found < 0) throw SceneError(one, "template " + name + " has no object with id '" + std::string(key) + "'");
         if (!o.is_object()) WrongType(one, "an object of overrides", o);
         OnlyKeys(o, one, {"name", "tag", "layer", "active", "transform", "fields"}, "an override");
@@ -299,6 +312,7 @@ class PlanReader {
   }
 
   ScenePlan::Data& data_;
+  std::size_t expandedBytes_ = 0;
 };
 
 // While checking, components exist only as loose probes, so that field writes and component
@@ -368,19 +382,28 @@ void Check(ScenePlan::Data& d) {
     if (it == d.ids.end()) throw SceneError(s.parentRef->where, "dangling reference: no object with id '" + s.parentRef->id + "'");
     s.parent = it->second;
   }
-  for (int i = 0; i < n; ++i) {
-    int steps = 0;
-    for (int p = objects[static_cast<std::size_t>(i)].parent; p >= 0; p = objects[static_cast<std::size_t>(p)].parent) {
-      if (p == i || ++steps > n) {
-        std::string chain = objects[static_cast<std::size_t>(i)].id;
-        int q = objects[static_cast<std::size_t>(i)].parent;
-        for (int k = 0; k <= n && q >= 0; ++k, q = objects[static_cast<std::size_t>(q)].parent) {
+  // Each object is walked once: 1 while on the chain being followed, 2 once known to reach a root.
+  {
+    std::vector<char> state(objects.size(), 0);
+    std::vector<int> path;
+    for (int i = 0; i < n; ++i) {
+      path.clear();
+      int p = i;
+      while (p >= 0 && state[static_cast<std::size_t>(p)] == 0) {
+        state[static_cast<std::size_t>(p)] = 1;
+        path.push_back(p);
+        p = objects[static_cast<std::size_t>(p)].parent;
+      }
+      if (p >= 0 && state[static_cast<std::size_t>(p)] == 1) {
+        std::string chain = objects[static_cast<std::size_t>(p)].id;
+        for (int q = objects[static_cast<std::size_t>(p)].parent;; q = objects[static_cast<std::size_t>(q)].parent) {
           chain += " -> " + objects[static_cast<std::size_t>(q)].id;
-          if (q == i) break;
+          if (q == p || chain.size() > 400) break;
         }
-        const auto& s = objects[static_cast<std::size_t>(i)];
+        const auto& s = objects[static_cast<std::size_t>(p)];
         throw SceneError(s.parentRef ? s.parentRef->where : s.where, "parent cycle: " + chain);
       }
+      for (int q : path) state[static_cast<std::size_t>(q)] = 2;
     }
   }
   // Parents before children, otherwise in file order.
