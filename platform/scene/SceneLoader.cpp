@@ -204,13 +204,14 @@ class PlanReader {
   // Field overrides of an instance: {"Door": {"openAngle": 45}} for the object's first Door.
   void ReadFieldOverrides(int index, const json& byType, const SpecLocation& at, const Context& ctx) {
     if (!byType.is_object()) WrongType(at, "an object of {\"ComponentType\": {fields}}", byType);
-    for (auto [key, value] : byType.members()) {
+    for (auto member : byType.members()) {
+      const std::string_view key = member.key;
       auto& components = Spec(index).components;
       auto c = std::find_if(components.begin(), components.end(),
                             [&](const ComponentSpec& cs) { return cs.type->name == key; });
       if (c == components.end())
         throw SceneError(At(at, key), "object '" + Spec(index).id + "' has no component " + std::string(key) + " to override");
-      ReadFields(*c, value, At(at, key), ctx);
+      ReadFields(*c, member.value, At(at, key), ctx);
     }
   }
 
@@ -340,7 +341,8 @@ class CheckResolver final : public FieldResolver {
     int target = Find(ref, scope, where);
     ArgKind given = ArgKindOf(argument);
     for (auto& probe : probes_[static_cast<std::size_t>(target)]) {
-      const TypeInfo* t = TypeRegistry::Instance().Find(std::type_index(typeid(*probe)));
+      const Component& component = *probe;
+      const TypeInfo* t = TypeRegistry::Instance().Find(std::type_index(typeid(component)));
       const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
       if (!m) continue;
       bool fits = m->arg == given || (m->arg == ArgKind::Float && given == ArgKind::Int);
