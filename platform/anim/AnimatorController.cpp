@@ -58,6 +58,8 @@ int ReadInt(const Json& object, const char* key, const std::string& where, int f
   const Json* v = Member(object, key);
   if (!v) return fallback;
   if (!v->is_number_integer()) Fail(At(where, key), "expected an integer");
+  // Above the int64 range get<long long> would wrap round to a small number.
+  if (v->is_number_unsigned() && v->get<unsigned long long>() > 2147483647ULL) Fail(At(where, key), "integer out of range");
   const auto i = v->get<long long>();
   if (i < -2147483647LL || i > 2147483647LL) Fail(At(where, key), "integer out of range");
   return static_cast<int>(i);

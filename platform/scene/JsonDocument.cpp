@@ -241,8 +241,12 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, s
   }
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte order mark
   auto doc = std::shared_ptr<JsonDocument>(new JsonDocument(std::move(name)));
-  // One parser per thread, reused: its buffers grow to the largest file once.
-  thread_local simdjson::dom::parser parser;
+  // One parser per thread, reused for content-sized files; a rare big one gets its own, so its
+  // buffers do not stay allocated afterwards.
+  thread_local simdjson::dom::parser shared;
+  std::unique_ptr<simdjson::dom::parser> own;
+  if (text.size() > (4u << 20)) own = std::make_unique<simdjson::dom::parser>();
+  simdjson::dom::parser& parser = own ? *own : shared;
   simdjson::dom::element root;
   if (auto code = parser.parse_into_document(doc->doc_, text.data(), text.size()).get(root)) {
     error = SyntaxError(text, shown, code);

@@ -47,6 +47,8 @@ TEST(AnimatorControllerFile, ContentMistakesNameTheFileAndTheJsonPointer) {
       {R"({"states": [{"name": "A", "clip": "Missing"}]})", "bad.json: /states/0/clip: no clip named 'Missing'"},
       {R"({"states": [{"name": "A"}], "defaultState": "B"})", "bad.json: /defaultState: no state named 'B'"},
       {R"({"states": [{"name": "A", "speed": "fast"}]})", "bad.json: /states/0/speed: expected a number"},
+      {R"({"parameters": [{"name": "N", "type": "Int", "default": 18446744073709551615}], "states": [{"name": "A"}]})",
+       "bad.json: /parameters/0/default: integer out of range"},
       {R"([1, 2])", "bad.json: /: expected an object"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseError(c.text), c.error);
