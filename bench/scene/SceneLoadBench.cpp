@@ -63,8 +63,10 @@ double ParseMilliseconds(const std::string& text) {
 void LoadBigScene(benchmark::State& state) {
   const std::string text = BigScene();
   Engine engine;
-  state.counters["parse_ms"] = ParseMilliseconds(text);
+  const double parse = ParseMilliseconds(text);
+  double bestLoad = 1e9;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     std::string error;
     auto plan = SceneLoader::PrepareText(text, "big.json", error);
     if (!plan) {
@@ -72,13 +74,19 @@ void LoadBigScene(benchmark::State& state) {
       return;
     }
     auto roots = plan->Build(engine);
+    plan.reset();
     benchmark::DoNotOptimize(roots.data());
+    bestLoad = std::min(bestLoad, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     engine.DestroySceneObjects();
     engine.Frame(1.0f / 60.0f);
     state.ResumeTiming();
   }
   state.counters["objects"] = 2000;
+  // Best runs of each, so that a busy machine disturbs the ratio less; the budget is 2.
+  state.counters["parse_ms"] = parse;
+  state.counters["load_best_ms"] = bestLoad;
+  state.counters["load_per_parse"] = bestLoad / parse;
 }
 BENCHMARK(LoadBigScene)->Unit(benchmark::kMillisecond);
 

@@ -187,12 +187,6 @@ JsonValue JsonValue::operator[](std::string_view key) const {
   return r.error() ? JsonValue() : JsonValue(r.value_unsafe());
 }
 
-JsonValue JsonValue::operator[](std::size_t index) const {
-  if (!e_.is_array()) return {};
-  auto r = e_.get_array().value_unsafe().at(index);
-  return r.error() ? JsonValue() : JsonValue(r.value_unsafe());
-}
-
 // An empty object and array for members() and elements() of other values.
 const simdjson::dom::element& Empty(bool object) {
   static simdjson::dom::document objectDoc, arrayDoc;

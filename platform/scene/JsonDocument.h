@@ -43,8 +43,6 @@ class JsonValue {
   bool contains(std::string_view key) const;
   /// The member of that name (an object), or a null value when there is none.
   JsonValue operator[](std::string_view key) const;
-  /// The element at index (an array; linear in index, for short arrays).
-  JsonValue operator[](std::size_t index) const;
 
   /// Members of an object in file order (empty for anything else).
   JsonMembers members() const;
