@@ -434,6 +434,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         place = ":" + std::to_string(line) + ":" + std::to_string(column);
       }
     }
+    if (close != std::string::npos && close > open + 25) what = what.substr(0, open + 21) + "..." + what.substr(close);
     error = Printable(source + place + ": " + what);
     return nullptr;
   }

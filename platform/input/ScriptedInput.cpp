@@ -39,9 +39,12 @@ bool ParseLine(const std::string& text, ScriptedAction& action, std::string& rea
     reason = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
     return false;
   } catch (const Json::out_of_range& e) {
-    // 1e999, 1e400 or a 400-digit integer: no double holds it.
+    // 1e999, 1e400 or a 400-digit integer: no double holds it. The message quotes the number,
+    // shortened here when it is long.
     std::string what = e.what();
     if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+    if (auto open = what.find('\''), close = what.rfind('\''); open != std::string::npos && close > open + 25)
+      what = what.substr(0, open + 21) + "..." + what.substr(close);
     reason = "not valid JSON (" + what + ")";
     return false;
   } catch (const std::exception& e) {

@@ -64,7 +64,7 @@ TEST(AnimatorControllerFile, NumbersNoDoubleHoldsNameTheFileAndTheirPlace) {
       {R"({"states": [{"name": "A", "speed": 1e999}]})", "bad.json:1:36: number overflow parsing '1e999'"},
       {"{\"states\": [{\"name\": \"A\",\n \"speed\": -1e400}]}", "bad.json:2:11: number overflow parsing '-1e400'"},
       {R"({"states": [{"name": "A", "speed": )" + digits400 + "}]}",
-       "bad.json:1:36: number overflow parsing '" + digits400 + "'"},
+       "bad.json:1:36: number overflow parsing '99999999999999999999...'"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseError(c.text), c.error);
 

@@ -89,6 +89,7 @@ TEST(ScriptedInput, NumbersNoDoubleHoldsAreRefusedOnTheirLine) {
     EXPECT_EQ(ScriptedInput::Parse("{\"time\":0,\"press\":\"A\"}\n" + line, "in.jsonl", error), nullptr) << line;
     EXPECT_EQ(error.rfind("in.jsonl:2: not valid JSON (number overflow", 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_LT(error.size(), 100u) << error;
   }
   // Integers a double holds but no key code does, and values at the edges, stay ordinary.
   std::string error;
