@@ -1,6 +1,10 @@
-// Reading, checking and building a 2,000-object scene; the budget is 20 ms.
+// Reading, checking and building a 2,000-object scene; the budget is 20 ms, and within twice the
+// time nlohmann-json takes only to parse the same text (reported alongside as parse_ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -44,10 +48,25 @@ std::string BigScene() {
   return s + "]}";
 }
 
+// Milliseconds for nlohmann-json to parse text into its DOM, the best of a few runs.
+double ParseMilliseconds(const std::string& text) {
+  double best = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    auto doc = nlohmann::json::parse(text);
+    benchmark::DoNotOptimize(doc.size());
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
 void LoadBigScene(benchmark::State& state) {
   const std::string text = BigScene();
   Engine engine;
+  const double parse = ParseMilliseconds(text);
+  double bestLoad = 1e9;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     std::string error;
     auto plan = SceneLoader::PrepareText(text, "big.json", error);
     if (!plan) {
@@ -55,13 +74,19 @@ void LoadBigScene(benchmark::State& state) {
       return;
     }
     auto roots = plan->Build(engine);
+    plan.reset();
     benchmark::DoNotOptimize(roots.data());
+    bestLoad = std::min(bestLoad, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     engine.DestroySceneObjects();
     engine.Frame(1.0f / 60.0f);
     state.ResumeTiming();
   }
   state.counters["objects"] = 2000;
+  // Best runs of each, so that a busy machine disturbs the ratio less; the budget is 2.
+  state.counters["parse_ms"] = parse;
+  state.counters["load_best_ms"] = bestLoad;
+  state.counters["load_per_parse"] = bestLoad / parse;
 }
 BENCHMARK(LoadBigScene)->Unit(benchmark::kMillisecond);
 
@@ -75,6 +100,16 @@ void PrepareBigScene(benchmark::State& state) {
   }
 }
 BENCHMARK(PrepareBigScene)->Unit(benchmark::kMillisecond);
+
+// The baseline: nlohmann-json's parse of the same text, nothing else.
+void ParseBigSceneNlohmann(benchmark::State& state) {
+  const std::string text = BigScene();
+  for (auto _ : state) {
+    auto doc = nlohmann::json::parse(text);
+    benchmark::DoNotOptimize(doc.size());
+  }
+}
+BENCHMARK(ParseBigSceneNlohmann)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Printable.h"
+#include "platform/core/RegularFile.h"
 
 namespace platform {
 
@@ -58,6 +58,8 @@ int ReadInt(const Json& object, const char* key, const std::string& where, int f
   const Json* v = Member(object, key);
   if (!v) return fallback;
   if (!v->is_number_integer()) Fail(At(where, key), "expected an integer");
+  // Above the int64 range get<long long> would wrap round to a small number.
+  if (v->is_number_unsigned() && v->get<unsigned long long>() > 2147483647ULL) Fail(At(where, key), "integer out of range");
   const auto i = v->get<long long>();
   if (i < -2147483647LL || i > 2147483647LL) Fail(At(where, key), "integer out of range");
   return static_cast<int>(i);
@@ -416,7 +418,24 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
     LineColumn(text, e.byte == 0 ? 0 : e.byte - 1, line, column);
     std::string what = e.what();
     if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    error = source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
+    error = Printable(source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+    return nullptr;
+  } catch (const Json::exception& e) {
+    // A number no double holds (1e999, a 400-digit integer) is out_of_range, not a parse error.
+    std::string what = e.what();
+    if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+    // The message quotes the number; its first appearance in the text is the place.
+    std::string place;
+    auto open = what.find('\''), close = what.rfind('\'');
+    if (open != std::string::npos && close > open) {
+      if (auto at = text.find(std::string_view(what).substr(open + 1, close - open - 1)); at != std::string_view::npos) {
+        std::size_t line = 0, column = 0;
+        LineColumn(text, at, line, column);
+        place = ":" + std::to_string(line) + ":" + std::to_string(column);
+      }
+    }
+    if (close != std::string::npos && close > open + 25) what = what.substr(0, open + 21) + "..." + what.substr(close);
+    error = Printable(source + place + ": " + what);
     return nullptr;
   }
   if (tooDeep) {
@@ -428,21 +447,25 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
   try {
     ControllerReader(*controller).Read(root);
   } catch (const Failure& f) {
-    error = source + ": " + (f.where.empty() ? "/" : f.where) + ": " + f.what;
+    error = Printable(source + ": " + (f.where.empty() ? "/" : f.where) + ": " + f.what);
+    return nullptr;
+  } catch (const std::exception& e) {
+    error = Printable(source + ": " + e.what());
     return nullptr;
   }
   return controller;
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the animator controller";
+  std::string reason;
+  bool opened = false;
+  auto text = ReadRegularFile(path, kMaxFileBytes, reason, &opened);
+  if (!text) {
+    error = Printable(path + (opened ? ": cannot read the animator controller: " + reason
+                                     : std::string(": cannot open the animator controller")));
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  return Parse(*text, path, error);
 }
 
 void AnimatorController::RegisterLoader() {

@@ -1,5 +1,12 @@
 #include "platform/core/Assets.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/core/RegularFile.h"
+
 namespace platform {
 
 Assets::State& Assets::state() {
@@ -19,6 +26,38 @@ std::string Assets::Resolve(std::string_view relativePath) {
   return state().root + "/" + std::string(relativePath);
 }
 
+bool Assets::IsContained(std::string_view relativePath, std::string& error) {
+  if (relativePath.empty()) {
+    error = "an empty path";
+    return false;
+  }
+  if (relativePath.find('\0') != std::string_view::npos) {
+    error = "a path with a NUL byte";
+    return false;
+  }
+  if (relativePath.front() == '/') {
+    error = "an absolute path (asset paths are relative to the content folder)";
+    return false;
+  }
+  int depth = 0;
+  std::size_t start = 0;
+  while (start <= relativePath.size()) {
+    std::size_t end = relativePath.find('/', start);
+    if (end == std::string_view::npos) end = relativePath.size();
+    std::string_view part = relativePath.substr(start, end - start);
+    if (part == "..") {
+      if (--depth < 0) {
+        error = "a path that leaves the content folder";
+        return false;
+      }
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
 void Assets::RegisterLoader(std::string kind, Loader loader) { state().loaders[std::move(kind)] = std::move(loader); }
 
 bool Assets::HasLoader(std::string_view kind) { return state().loaders.count(kind) > 0; }
@@ -32,7 +71,16 @@ std::shared_ptr<void> Assets::Load(std::string_view kind, std::string_view relat
   }
   std::string key = std::string(kind) + ":" + std::string(relativePath);
   if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
-  auto asset = loader->second(Resolve(relativePath), error);
+  if (!IsContained(relativePath, error)) return nullptr;
+  const std::string path = Resolve(relativePath);
+  // Checked before any loader opens it: a FIFO would block, a device would never end.
+  // A missing file is left to the loader, which words its own message.
+  struct stat st {};
+  if (std::string why; ::stat(path.c_str(), &st) == 0 && !IsReadableRegularFile(st, MaxFileBytes, why)) {
+    error = path + ": " + why;
+    return nullptr;
+  }
+  auto asset = loader->second(path, error);
   if (asset) s.cache[key] = asset;
   return asset;
 }

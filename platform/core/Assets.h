@@ -1,5 +1,6 @@
 #pragma once
 // Assets (animator controllers, audio clips, sprites, materials...) loaded by kind and path, once.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,13 +19,19 @@ class Assets {
   static void SetRoot(std::string root);
   static const std::string& Root();
   static std::string Resolve(std::string_view relativePath);
+  /// True when a path written in content stays inside the content folder: relative, no ".."
+  /// that climbs out of it, no NUL byte. Otherwise false with the reason.
+  static bool IsContained(std::string_view relativePath, std::string& error);
+  /// Largest asset file any loader is handed.
+  static constexpr std::size_t MaxFileBytes = 64u << 20;
 
   /// One loader per kind, e.g. "AnimatorController", "AudioClip"; registered at start-up.
   static void RegisterLoader(std::string kind, Loader loader);
   static bool HasLoader(std::string_view kind);
 
   /// The asset at a path relative to the root, loaded at most once; nullptr with a reason in
-  /// error when the kind is unknown or the file cannot be read.
+  /// error when the kind is unknown, the path leaves the content folder, or it does not name a
+  /// regular file (a FIFO or a device is never opened).
   static std::shared_ptr<void> Load(std::string_view kind, std::string_view relativePath, std::string& error);
   template <class T>
   static std::shared_ptr<T> Load(std::string_view relativePath, std::string& error) {

@@ -44,7 +44,8 @@ void DelayedCalls::RunDue() {
   for (auto& c : calls_)
     if (!c.cancelled && c.due <= now) due.emplace_back(c.due, c.sequence);
   std::sort(due.begin(), due.end());
-  for (auto& [when, seq] : due) {
+  for (const auto& entry : due) {
+    const auto seq = entry.second;  // a plain name: clang 14 cannot capture structured bindings
     // Look the call up again: earlier calls may have scheduled more (moving the vector) or cancelled it.
     auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.sequence == seq; });
     if (it == calls_.end() || it->cancelled) continue;

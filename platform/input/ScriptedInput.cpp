@@ -1,10 +1,12 @@
 #include "platform/input/ScriptedInput.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/core/Printable.h"
+#include "platform/core/RegularFile.h"
 
 namespace platform {
 namespace {
@@ -25,7 +27,10 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(begin, end - begin + 1));
 }
 
-// One line to one action; false with a reason (without the location) on a fault.
+bool ReadAction(const Json& j, ScriptedAction& action, std::string& reason);
+
+// One line to one action; false with a reason (without the location) on a fault. Every
+// exception of the JSON library ends here as a reason.
 bool ParseLine(const std::string& text, ScriptedAction& action, std::string& reason) {
   Json j;
   try {
@@ -33,7 +38,28 @@ bool ParseLine(const std::string& text, ScriptedAction& action, std::string& rea
   } catch (const Json::parse_error& e) {
     reason = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
     return false;
+  } catch (const Json::out_of_range& e) {
+    // 1e999, 1e400 or a 400-digit integer: no double holds it. The message quotes the number,
+    // shortened here when it is long.
+    std::string what = e.what();
+    if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+    if (auto open = what.find('\''), close = what.rfind('\''); open != std::string::npos && close > open + 25)
+      what = what.substr(0, open + 21) + "..." + what.substr(close);
+    reason = "not valid JSON (" + what + ")";
+    return false;
+  } catch (const std::exception& e) {
+    reason = std::string("not valid JSON (") + e.what() + ")";
+    return false;
   }
+  try {
+    return ReadAction(j, action, reason);
+  } catch (const std::exception& e) {
+    reason = e.what();
+    return false;
+  }
+}
+
+bool ReadAction(const Json& j, ScriptedAction& action, std::string& reason) {
   if (!j.is_object()) {
     reason = "expected a JSON object";
     return false;
@@ -92,6 +118,8 @@ bool ParseLine(const std::string& text, ScriptedAction& action, std::string& rea
   std::optional<KeyCode> key;
   if (k.is_string()) {
     key = KeyCodeFromName(k.get<std::string>());
+  } else if (k.is_number_unsigned() && k.get<std::uint64_t>() > std::uint64_t{INT64_MAX}) {
+    key = std::nullopt;
   } else if (k.is_number_integer()) {
     key = KeyCodeFromNumber(k.get<long long>());
   } else {
@@ -115,25 +143,14 @@ bool ParseLine(const std::string& text, ScriptedAction& action, std::string& rea
 }  // namespace
 
 std::unique_ptr<ScriptedInput> ScriptedInput::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the input file";
+  std::string reason;
+  bool opened = false;
+  auto text = ReadRegularFile(path, MaxFileBytes, reason, &opened);
+  if (!text) {
+    error = Printable(path) + (opened ? ": cannot read the input file: " + reason : std::string(": cannot open the input file"));
     return nullptr;
   }
-  std::string text;
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MaxFileBytes) {
-      error = path + ": input file larger than " + std::to_string(MaxFileBytes) + " bytes";
-      return nullptr;
-    }
-  }
-  if (in.bad()) {
-    error = path + ": cannot read the input file";
-    return nullptr;
-  }
-  return Parse(text, path, error);
+  return Parse(*text, path, error);
 }
 
 std::unique_ptr<ScriptedInput> ScriptedInput::Parse(std::string_view text, const std::string& path,
@@ -141,7 +158,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Parse(std::string_view text, const
   auto script = std::make_unique<ScriptedInput>();
   script->path_ = path;
   if (text.size() > MaxFileBytes) {
-    error = path + ": input file larger than " + std::to_string(MaxFileBytes) + " bytes";
+    error = Printable(path) + ": input file larger than " + std::to_string(MaxFileBytes) + " bytes";
     return nullptr;
   }
   int lineNumber = 0;
@@ -151,7 +168,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Parse(std::string_view text, const
     const std::string_view raw = text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNumber;
-    const auto where = [&] { return path + ":" + std::to_string(lineNumber) + ": "; };
+    const auto where = [&] { return Printable(path) + ":" + std::to_string(lineNumber) + ": "; };
     if (raw.size() > MaxLineBytes) {
       error = where() + "line longer than " + std::to_string(MaxLineBytes) + " bytes";
       return nullptr;
@@ -162,7 +179,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Parse(std::string_view text, const
     action.line = lineNumber;
     std::string reason;
     if (!ParseLine(line, action, reason)) {
-      error = where() + reason;
+      error = where() + Printable(reason);
       return nullptr;
     }
     if (!script->actions_.empty() && action.time < script->actions_.back().time) {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Assets.h"
+#include "platform/core/Printable.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Reflect.h"
 
 namespace platform {
@@ -19,6 +20,8 @@ DOORSTEP_ENUM(PhysicMaterialCombine) {
 }
 
 namespace {
+constexpr std::size_t kMaxFileBytes = 64 * 1024;  // a material is a handful of numbers
+
 int Priority(PhysicMaterialCombine m) {
   switch (m) {
     case PhysicMaterialCombine::Average: return 0;
@@ -63,13 +66,18 @@ float PhysicMaterial::Combine(float a, float b, PhysicMaterialCombine modeA, Phy
 
 std::shared_ptr<PhysicMaterial> PhysicMaterial::FromJson(const std::string& text, const std::string& path,
                                                          std::string& error) {
-  const auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    error = path + ": not valid JSON";
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 9: ..." or out_of_range for 1e999.
+    std::string what = e.what();
+    if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+    error = Printable(path + ": not valid JSON: " + what);
     return nullptr;
   }
   if (!json.is_object()) {
-    error = path + ": expected an object at the top level";
+    error = Printable(path + ": expected an object at the top level");
     return nullptr;
   }
   auto material = std::make_shared<PhysicMaterial>();
@@ -80,29 +88,31 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::FromJson(const std::string& text
     const std::string& key = it.key();
     const auto& value = it.value();
     if (key == "dynamicFriction" || key == "staticFriction" || key == "bounciness") {
-      if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0) {
-        error = path + ": \"" + key + "\" must be a number of at least 0";
+      // Past the float range the conversion would be undefined.
+      if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0 ||
+          value.get<double>() > std::numeric_limits<float>::max()) {
+        error = Printable(path + ": \"" + key + "\" must be a number of at least 0 and within the float range");
         return nullptr;
       }
-      const float v = value.get<float>();
+      const auto v = static_cast<float>(value.get<double>());
       if (key == "dynamicFriction") material->dynamicFriction = v;
       else if (key == "staticFriction") material->staticFriction = v;
       else material->bounciness = std::min(v, 1.0f);
     } else if (key == "frictionCombine" || key == "bounceCombine") {
       PhysicMaterialCombine mode;
       if (!value.is_string() || !ParseCombine(value.get<std::string>(), mode)) {
-        error = path + ": \"" + key + "\" must be one of Average, Minimum, Multiply, Maximum";
+        error = Printable(path + ": \"" + key + "\" must be one of Average, Minimum, Multiply, Maximum");
         return nullptr;
       }
       (key == "frictionCombine" ? material->frictionCombine : material->bounceCombine) = mode;
     } else if (key == "name") {
       if (!value.is_string()) {
-        error = path + ": \"name\" must be a string";
+        error = Printable(path + ": \"name\" must be a string");
         return nullptr;
       }
       material->name = value.get<std::string>();
     } else {
-      error = path + ": unknown key \"" + key + "\"";
+      error = Printable(path + ": unknown key \"" + key + "\"");
       return nullptr;
     }
   }
@@ -111,14 +121,14 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::FromJson(const std::string& text
 
 void PhysicMaterial::RegisterLoader() {
   Assets::RegisterLoader(AssetKind, [](const std::string& path, std::string& error) -> std::shared_ptr<void> {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      error = path + ": cannot open the file";
+    std::string reason;
+    bool opened = false;
+    auto text = ReadRegularFile(path, kMaxFileBytes, reason, &opened);
+    if (!text) {
+      error = Printable(path + (opened ? ": cannot read the file: " + reason : std::string(": cannot open the file")));
       return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJson(text.str(), path, error);
+    return FromJson(*text, path, error);
   });
 }
 

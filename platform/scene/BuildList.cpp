@@ -1,6 +1,7 @@
 #include "platform/scene/BuildList.h"
 
 #include "platform/core/Assets.h"
+#include "platform/core/Printable.h"
 #include "platform/scene/JsonDocument.h"
 #include "platform/system/Files.h"
 
@@ -17,33 +18,33 @@ int BuildList::IndexOf(std::string_view name) const {
 std::optional<BuildList> BuildList::Load(const std::string& path, std::string& error) {
   auto doc = JsonDocument::Load(path, error);
   if (!doc) return std::nullopt;
-  const nlohmann::json& root = doc->root();
+  const JsonValue root = doc->root();
   auto fail = [&](const std::string& pointer, const std::string& reason) {
-    error = path + " at " + pointer + ": " + reason;
+    error = Printable(path + " at " + pointer + ": " + reason);
     return std::nullopt;
   };
   if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array())
     return fail("/", "expected an object with a \"scenes\" array");
-  for (auto it = root.begin(); it != root.end(); ++it)
-    if (it.key() != "scenes") return fail(PointerChild("", it.key()), "unknown key '" + it.key() + "'");
+  for (auto [key, value] : root.members())
+    if (key != "scenes") return fail(PointerChild("", key), "unknown key '" + std::string(key) + "'");
   std::vector<BuildScene> scenes;
-  const nlohmann::json& list = root["scenes"];
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const nlohmann::json& e = list[i];
-    std::string at = PointerChild("/scenes", i);
+  std::size_t i = 0;
+  for (JsonValue e : root["scenes"].elements()) {
+    std::string at = PointerChild("/scenes", i++);
     BuildScene scene;
     if (e.is_string()) {
-      scene.path = e.get<std::string>();
+      scene.path = e.string();
     } else if (e.is_object() && e.contains("path") && e["path"].is_string()) {
-      scene.path = e["path"].get<std::string>();
+      scene.path = e["path"].string();
       if (e.contains("name")) {
         if (!e["name"].is_string()) return fail(at + "/name", "expected a string");
-        scene.name = e["name"].get<std::string>();
+        scene.name = e["name"].string();
       }
     } else {
       return fail(at, "expected a scene path or {\"name\", \"path\"}");
     }
     if (scene.path.empty()) return fail(at, "empty scene path");
+    if (std::string why; !Assets::IsContained(scene.path, why)) return fail(at, "the scene path is " + why);
     if (scene.name.empty()) {
       auto slash = scene.path.find_last_of('/');
       scene.name = scene.path.substr(slash == std::string::npos ? 0 : slash + 1);

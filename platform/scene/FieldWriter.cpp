@@ -10,11 +10,11 @@
 namespace platform {
 namespace {
 
-using nlohmann::json;
+using json = JsonValue;
 
 double Number(const json& v, const SpecLocation& where) {
   if (!v.is_number()) WrongType(where, "a number", v);
-  double d = v.get<double>();
+  double d = v.number();
   if (!std::isfinite(d)) throw SceneError(where, "the number is not finite");
   return d;
 }
@@ -28,12 +28,8 @@ float Float(const json& v, const SpecLocation& where) {
 int Int(const json& v, const SpecLocation& where) {
   if (!v.is_number_integer()) WrongType(where, "an integer", v);
   // Checked before narrowing: an out-of-range conversion is undefined.
-  if (v.is_number_unsigned()) {
-    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-      throw SceneError(where, "the integer is out of range");
-    return static_cast<int>(v.get<std::uint64_t>());
-  }
-  auto i = v.get<std::int64_t>();
+  if (v.is_number_unsigned()) throw SceneError(where, "the integer is out of range");
+  auto i = v.int64();
   if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
     throw SceneError(where, "the integer is out of range");
   return static_cast<int>(i);
@@ -43,13 +39,15 @@ template <int N>
 glm::vec<N, float> VecN(const json& v, const SpecLocation& where) {
   if (!v.is_array() || v.size() != N) WrongType(where, "an array of " + std::to_string(N) + " numbers", v);
   glm::vec<N, float> out(0.0f);
-  for (std::size_t i = 0; i < N; ++i) {
-    const json& e = v[i];
+  std::size_t i = 0;
+  for (json e : v.elements()) {
     // The element's location is only spelled out when it is wrong.
-    if (e.is_number_integer() || (e.is_number_float() && std::fabs(e.get<double>()) <= std::numeric_limits<float>::max()))
-      out[static_cast<int>(i)] = e.get<float>();
+    double d = e.is_number() ? e.number() : 0.0;
+    if (e.is_number() && std::fabs(d) <= std::numeric_limits<float>::max())
+      out[static_cast<int>(i)] = static_cast<float>(d);
     else
       out[static_cast<int>(i)] = Float(e, At(where, i));
+    ++i;
   }
   return out;
 }
@@ -63,7 +61,7 @@ int HexDigit(char c) {
 
 Color ColorOf(const json& v, const SpecLocation& where) {
   if (v.is_string()) {
-    const std::string& s = v.get_ref<const std::string&>();
+    std::string_view s = v.string();
     if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
       float c[4] = {1, 1, 1, 1};
       bool ok = true;
@@ -74,21 +72,22 @@ Color ColorOf(const json& v, const SpecLocation& where) {
       }
       if (ok) return Color{c[0], c[1], c[2], c[3]};
     }
-    throw SceneError(where, "wrong colour: expected \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+    throw SceneError(where, "wrong colour: expected \"#rrggbb\" or \"#rrggbbaa\", found \"" + std::string(s) + "\"");
   }
   if (!v.is_array() || (v.size() != 3 && v.size() != 4))
     WrongType(where, "a colour ([r, g, b], [r, g, b, a] or \"#rrggbb\")", v);
-  Color c;
-  c.r = Float(v[0], At(where, 0u));
-  c.g = Float(v[1], At(where, 1u));
-  c.b = Float(v[2], At(where, 2u));
-  if (v.size() == 4) c.a = Float(v[3], At(where, 3u));
-  return c;
+  float c[4] = {1, 1, 1, 1};
+  std::size_t i = 0;
+  for (json e : v.elements()) {
+    c[i] = Float(e, At(where, i));
+    ++i;
+  }
+  return Color{c[0], c[1], c[2], c[3]};
 }
 
-const std::string& RefText(const json& v, const SpecLocation& where) {
-  if (!v.is_string() || v.get_ref<const std::string&>().empty()) WrongType(where, "an object id or null", v);
-  return v.get_ref<const std::string&>();
+std::string RefText(const json& v, const SpecLocation& where) {
+  if (!v.is_string() || v.string().empty()) WrongType(where, "an object id or null", v);
+  return std::string(v.string());
 }
 
 std::string TypeName(std::type_index type) {
@@ -105,20 +104,20 @@ void FieldWriter::Write(const FieldType& type, void* address, const json& value,
   switch (type.kind) {
     case FieldKind::Bool:
       if (!value.is_boolean()) WrongType(where, "true or false", value);
-      *static_cast<bool*>(address) = value.get<bool>();
+      *static_cast<bool*>(address) = value.boolean();
       return;
     case FieldKind::Int: *static_cast<int*>(address) = Int(value, where); return;
     case FieldKind::Float: *static_cast<float*>(address) = Float(value, where); return;
     case FieldKind::Double: *static_cast<double*>(address) = Number(value, where); return;
     case FieldKind::String:
       if (!value.is_string()) WrongType(where, "a string", value);
-      *static_cast<std::string*>(address) = value.get<std::string>();
+      *static_cast<std::string*>(address) = value.string();
       return;
     case FieldKind::Enum: {
       const EnumInfo* info = TypeRegistry::Instance().FindEnum(type.type);
       if (!info) throw SceneError(where, "the enumeration " + std::string(type.type.name()) + " is not registered");
       if (!value.is_string()) WrongType(where, "a value name of " + info->name, value);
-      const auto& name = value.get_ref<const std::string&>();
+      const std::string name(value.string());
       auto v = info->ValueOf(name);
       if (!v) {
         std::string names;
@@ -162,8 +161,9 @@ void FieldWriter::Write(const FieldType& type, void* address, const json& value,
       }
       if (!value.is_string()) WrongType(where, "an asset path or null", value);
       std::string error;
-      auto asset = Assets::Load(type.assetKind, value.get_ref<const std::string&>(), error);
-      if (!asset) throw SceneError(where, "cannot load the " + type.assetKind + " asset '" + value.get<std::string>() + "': " + error);
+      auto asset = Assets::Load(type.assetKind, value.string(), error);
+      if (!asset)
+        throw SceneError(where, "cannot load the " + type.assetKind + " asset '" + std::string(value.string()) + "': " + error);
       if (!type.setAsset(address, asset, type.assetKind))
         throw SceneError(where, "the asset is not a " + type.assetKind);
       return;
@@ -171,15 +171,21 @@ void FieldWriter::Write(const FieldType& type, void* address, const json& value,
     case FieldKind::List: {
       if (!value.is_array()) WrongType(where, "an array", value);
       type.listResize(address, value.size());
-      for (std::size_t i = 0; i < value.size(); ++i)
-        Write(*type.element, type.elementAt(address, i), value[i], At(where, i), scope);
+      std::size_t i = 0;
+      for (json e : value.elements()) {
+        Write(*type.element, type.elementAt(address, i), e, At(where, i), scope);
+        ++i;
+      }
       return;
     }
     case FieldKind::Array: {
       if (!value.is_array() || value.size() != type.arraySize)
         WrongType(where, "an array of exactly " + std::to_string(type.arraySize) + " elements", value);
-      for (std::size_t i = 0; i < value.size(); ++i)
-        Write(*type.element, type.elementAt(address, i), value[i], At(where, i), scope);
+      std::size_t i = 0;
+      for (json e : value.elements()) {
+        Write(*type.element, type.elementAt(address, i), e, At(where, i), scope);
+        ++i;
+      }
       return;
     }
     case FieldKind::Record: {
@@ -199,43 +205,42 @@ void FieldWriter::Write(const FieldType& type, void* address, const json& value,
 void FieldWriter::WriteRecord(const RecordInfo& record, void* address, const json& value, const SpecLocation& where,
                               const std::string& scope, bool ignoreUnknownKeys) {
   if (!value.is_object()) WrongType(where, "an object with the fields of " + record.name, value);
-  for (auto it = value.begin(); it != value.end(); ++it) {
-    const FieldInfo* f = record.FindField(it.key());
-    SpecLocation at = At(where, it.key());
+  for (auto [key, member] : value.members()) {
+    const FieldInfo* f = record.FindField(key);
     if (!f) {
       if (ignoreUnknownKeys) continue;
-      throw SceneError(at, "unknown field '" + it.key() + "' of " + record.name);
+      throw SceneError(At(where, key), "unknown field '" + std::string(key) + "' of " + record.name);
     }
-    Write(*f->type, f->address(address), it.value(), at, scope);
+    Write(*f->type, f->address(address), member, At(where, key), scope);
   }
 }
 
 void FieldWriter::WriteBinding(void* address, const json& value, const SpecLocation& where, const std::string& scope) {
   if (!value.is_object()) WrongType(where, "a method binding {\"target\", \"method\", \"argument\"}", value);
   MethodBinding binding;
-  for (auto it = value.begin(); it != value.end(); ++it)
-    if (it.key() != "target" && it.key() != "method" && it.key() != "argument")
-      throw SceneError(At(where, it.key()), "unknown key '" + it.key() + "' of a method binding");
+  for (auto [key, member] : value.members())
+    if (key != "target" && key != "method" && key != "argument")
+      throw SceneError(At(where, key), "unknown key '" + std::string(key) + "' of a method binding");
   if (!value.contains("target") || !value.contains("method"))
     throw SceneError(where, "a method binding needs \"target\" and \"method\"");
-  const json& method = value["method"];
+  const json method = value["method"];
   if (!method.is_string()) WrongType(At(where, "method"), "a method name", method);
-  binding.method = method.get<std::string>();
+  binding.method = method.string();
   if (value.contains("argument")) {
-    const json& a = value["argument"];
+    const json a = value["argument"];
     SpecLocation at = At(where, "argument");
-    if (a.is_boolean()) binding.argument = a.get<bool>();
+    if (a.is_boolean()) binding.argument = a.boolean();
     else if (a.is_number_integer()) binding.argument = Int(a, at);
     else if (a.is_number()) binding.argument = Float(a, at);
-    else if (a.is_string()) binding.argument = a.get<std::string>();
+    else if (a.is_string()) binding.argument = std::string(a.string());
     else if (!a.is_null()) WrongType(at, "an int, number, boolean, string or null", a);
   }
-  const json& target = value["target"];
+  const json target = value["target"];
   if (target.is_null()) {
     *static_cast<MethodBinding*>(address) = std::move(binding);
     return;
   }
-  const std::string& ref = RefText(target, At(where, "target"));
+  const std::string ref = RefText(target, At(where, "target"));
   resolver_.MethodRef(ref, scope, binding.method, binding.argument, At(where, "method"));
   binding.target = resolver_.ObjectRef(ref, scope, At(where, "target"));
   *static_cast<MethodBinding*>(address) = std::move(binding);

@@ -42,14 +42,14 @@ class RefusingResolver final : public FieldResolver {
 class FieldWriter {
  public:
   explicit FieldWriter(FieldResolver& resolver) : resolver_(resolver) {}
-  void Write(const FieldType& type, void* address, const nlohmann::json& value, const SpecLocation& where,
+  void Write(const FieldType& type, void* address, const JsonValue& value, const SpecLocation& where,
              const std::string& scope);
   /// Fills a registered record from a JSON object; unknown keys are errors unless ignored.
-  void WriteRecord(const RecordInfo& record, void* address, const nlohmann::json& value, const SpecLocation& where,
+  void WriteRecord(const RecordInfo& record, void* address, const JsonValue& value, const SpecLocation& where,
                    const std::string& scope, bool ignoreUnknownKeys = false);
 
  private:
-  void WriteBinding(void* address, const nlohmann::json& value, const SpecLocation& where, const std::string& scope);
+  void WriteBinding(void* address, const JsonValue& value, const SpecLocation& where, const std::string& scope);
   FieldResolver& resolver_;
 };
 

@@ -1,14 +1,21 @@
 #include "platform/scene/JsonDocument.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Printable.h"
 #include "platform/system/Files.h"
 
 namespace platform {
 namespace {
 
-// Deepest nesting of arrays and objects, found by a scan that skips strings; cheaper than a
-// parser callback, and a deep document is refused before any of it is built.
+// Deepest nesting of arrays and objects, found by a scan that skips strings; a deep document is
+// refused before any of it is built.
 int NestingDepth(std::string_view text) {
   int depth = 0, deepest = 0;
   bool inString = false, escaped = false;
@@ -28,49 +35,233 @@ int NestingDepth(std::string_view text) {
   return deepest;
 }
 
+std::string LineColumn(std::string_view text, std::size_t byte) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The first number literal that no double holds (1e999) or an integer past 64 bits; "" if none.
+std::string FirstNumberOutOfRange(std::string_view text, const std::string& name) {
+  bool inString = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) continue;
+    std::size_t end = i;
+    bool integer = true;
+    while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
+      if (text[end] == '.' || text[end] == 'e' || text[end] == 'E') integer = false;
+      ++end;
+    }
+    std::string token(text.substr(i, end - i));
+    errno = 0;
+    bool bad = !std::isfinite(std::strtod(token.c_str(), nullptr));
+    if (integer && !bad) {
+      errno = 0;
+      if (token[0] == '-') (void)std::strtoll(token.c_str(), nullptr, 10);
+      else (void)std::strtoull(token.c_str(), nullptr, 10);
+      bad = errno == ERANGE;
+    }
+    if (bad) {
+      if (token.size() > 24) token = token.substr(0, 20) + "... (" + std::to_string(token.size()) + " characters)";
+      return name + " at " + LineColumn(text, i) + ": number out of range: " + token;
+    }
+    i = end - 1;
+  }
+  return {};
+}
+
+// The reason nlohmann-json gives for text that is not JSON, as the loader has always worded it.
+std::string SyntaxError(std::string_view text, const std::string& name, simdjson::error_code code) {
+  try {
+    auto parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false);
+    (void)parsed;
+  } catch (const nlohmann::json::parse_error& e) {
+    // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
+    std::string what = e.what();
+    auto at = what.find(" at line ");
+    return name + Printable(at != std::string::npos ? what.substr(at) : ": " + what);
+  } catch (const std::exception&) {
+    // out_of_range: a number overflowed; found below with its place.
+  }
+  if (auto number = FirstNumberOutOfRange(text, name); !number.empty()) return number;
+  return name + ": not readable JSON: " + simdjson::error_message(code);
+}
+
+struct DuplicateKey {
+  std::string pointer;
+  std::string key;
+};
+
+// simdjson keeps every member of an object; a key given twice is refused rather than silently
+// resolved one way or the other.
+bool FindDuplicateKey(simdjson::dom::element e, std::vector<std::string_view>& path, DuplicateKey& found) {
+  if (e.is_array()) {
+    std::size_t i = 0;
+    simdjson::dom::array array = e.get_array().value_unsafe();
+    for (simdjson::dom::element child : array) {
+      std::string index = std::to_string(i++);
+      path.push_back(index);
+      bool dup = FindDuplicateKey(child, path, found);
+      path.pop_back();
+      if (dup) return true;
+    }
+    return false;
+  }
+  if (!e.is_object()) return false;
+  simdjson::dom::object object = e.get_object().value_unsafe();
+  std::string_view twice;
+  bool duplicate = false;
+  if (object.size() <= 16) {
+    for (auto a = object.begin(); !duplicate && a != object.end(); ++a) {
+      auto b = a;
+      for (++b; !duplicate && b != object.end(); ++b)
+        if (a.key() == b.key()) twice = a.key(), duplicate = true;
+    }
+  } else {
+    std::vector<std::string_view> keys;
+    for (auto member : object) keys.push_back(member.key);
+    std::sort(keys.begin(), keys.end());
+    if (auto d = std::adjacent_find(keys.begin(), keys.end()); d != keys.end()) twice = *d, duplicate = true;
+  }
+  if (duplicate) {
+    std::string pointer;
+    for (auto token : path) pointer = PointerChild(pointer, token);
+    found = {pointer.empty() ? "/" : pointer, std::string(twice)};
+    return true;
+  }
+  for (auto member : object) {
+    path.push_back(member.key);
+    bool dup = FindDuplicateKey(member.value, path, found);
+    path.pop_back();
+    if (dup) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+simdjson::dom::element NullElement() {
+  static simdjson::dom::document doc;
+  static simdjson::dom::element null = [] {
+    simdjson::dom::parser parser;
+    simdjson::dom::element e;
+    if (parser.parse_into_document(doc, "null", 4).get(e)) std::abort();
+    return e;
+  }();
+  return null;
+}
+
+JsonValue::JsonValue() : e_(NullElement()) {}
+
+std::size_t JsonValue::size() const {
+  if (e_.is_array()) return e_.get_array().value_unsafe().size();
+  if (e_.is_object()) return e_.get_object().value_unsafe().size();
+  return 0;
+}
+
+bool JsonValue::contains(std::string_view key) const {
+  return e_.is_object() && !e_.get_object().value_unsafe().at_key(key).error();
+}
+
+JsonValue JsonValue::operator[](std::string_view key) const {
+  if (!e_.is_object()) return {};
+  auto r = e_.get_object().value_unsafe().at_key(key);
+  return r.error() ? JsonValue() : JsonValue(r.value_unsafe());
+}
+
+// An empty object and array for members() and elements() of other values.
+const simdjson::dom::element& Empty(bool object) {
+  static simdjson::dom::document objectDoc, arrayDoc;
+  static const simdjson::dom::element emptyObject = [] {
+    simdjson::dom::parser parser;
+    simdjson::dom::element e;
+    if (parser.parse_into_document(objectDoc, "{}", 2).get(e)) std::abort();
+    return e;
+  }();
+  static const simdjson::dom::element emptyArray = [] {
+    simdjson::dom::parser parser;
+    simdjson::dom::element e;
+    if (parser.parse_into_document(arrayDoc, "[]", 2).get(e)) std::abort();
+    return e;
+  }();
+  return object ? emptyObject : emptyArray;
+}
+
+JsonMembers JsonValue::members() const {
+  return JsonMembers((e_.is_object() ? e_ : Empty(true)).get_object().value_unsafe());
+}
+
+JsonElements JsonValue::elements() const {
+  return JsonElements((e_.is_array() ? e_ : Empty(false)).get_array().value_unsafe());
+}
 
 std::shared_ptr<const JsonDocument> JsonDocument::Load(const std::string& path, std::string& error) {
   std::string reason;
-  auto text = Files::Read(path, &reason);
+  auto text = Files::Read(path, &reason, MaxBytes);
   if (!text) {
-    error = path + ": cannot read the file: " + reason;
+    error = Printable(path) + ": cannot read the file: " + reason;
     return nullptr;
   }
   return Parse(*text, path, error);
 }
 
 std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, std::string name, std::string& error) {
+  const std::string shown = Printable(name);
   if (text.size() > MaxBytes) {
-    error = name + ": the file is larger than " + std::to_string(MaxBytes >> 20) + " MB";
+    error = shown + ": the file is larger than " + std::to_string(MaxBytes >> 20) + " MB";
     return nullptr;
   }
   if (NestingDepth(text) > MaxDepth) {
-    error = name + ": nested deeper than " + std::to_string(MaxDepth) + " levels";
+    error = shown + ": nested deeper than " + std::to_string(MaxDepth) + " levels";
     return nullptr;
   }
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false);
-  } catch (const nlohmann::json::parse_error& e) {
-    // what() reads "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-    std::string what = e.what();
-    auto at = what.find(" at line ");
-    error = name + (at != std::string::npos ? what.substr(at) : ": " + what);
-    return nullptr;
-  } catch (const std::exception& e) {
-    error = name + ": " + e.what();
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte order mark
+  auto doc = std::shared_ptr<JsonDocument>(new JsonDocument(std::move(name)));
+  // One parser per thread, reused for content-sized files; a rare big one gets its own, so its
+  // buffers do not stay allocated afterwards.
+  thread_local simdjson::dom::parser shared;
+  std::unique_ptr<simdjson::dom::parser> own;
+  if (text.size() > (4u << 20)) own = std::make_unique<simdjson::dom::parser>();
+  simdjson::dom::parser& parser = own ? *own : shared;
+  simdjson::dom::element root;
+  if (auto code = parser.parse_into_document(doc->doc_, text.data(), text.size()).get(root)) {
+    error = SyntaxError(text, shown, code);
     return nullptr;
   }
-  return FromValue(std::move(root), std::move(name));
-}
-
-std::shared_ptr<const JsonDocument> JsonDocument::FromValue(nlohmann::json value, std::string name) {
-  return std::shared_ptr<const JsonDocument>(new JsonDocument(std::move(name), std::move(value)));
+  std::vector<std::string_view> path;
+  DuplicateKey dup;
+  if (FindDuplicateKey(root, path, dup)) {
+    error = shown + " at " + Printable(dup.pointer) + ": duplicate key '" + Printable(dup.key) + "'";
+    return nullptr;
+  }
+  doc->root_ = JsonValue(root);
+  doc->bytes_ = text.size();
+  return doc;
 }
 
 std::string PointerChild(const std::string& pointer, std::string_view token) {
-  std::string out = pointer + "/";
+  std::string out;
+  out.reserve(pointer.size() + token.size() + 1);
+  out += pointer;
+  out += '/';
   for (char c : token) {
     if (c == '~') out += "~0";
     else if (c == '/') out += "~1";
@@ -83,18 +274,19 @@ std::string PointerChild(const std::string& pointer, std::size_t index) {
   return pointer + "/" + std::to_string(index);
 }
 
-std::string_view JsonKindName(const nlohmann::json& value) {
+std::string_view JsonKindName(const JsonValue& value) {
+  using T = simdjson::dom::element_type;
   switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an integer";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case T::NULL_VALUE: return "null";
+    case T::BOOL: return "a boolean";
+    case T::INT64:
+    case T::UINT64: return "an integer";
+    case T::DOUBLE: return "a number";
+    case T::STRING: return "a string";
+    case T::ARRAY: return "an array";
+    case T::OBJECT: return "an object";
   }
+  return "an unsupported value";
 }
 
 }  // namespace platform

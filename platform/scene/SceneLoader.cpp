@@ -14,15 +14,15 @@
 namespace platform {
 namespace {
 
-using nlohmann::json;
+using json = JsonValue;
 
 void OnlyKeys(const json& object, const SpecLocation& where, std::initializer_list<std::string_view> allowed,
               std::string_view what) {
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
+  for (auto [key, value] : object.members()) {
+    if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
     std::string list;
     for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-    throw SceneError(At(where, it.key()), "unknown key '" + it.key() + "' (" + std::string(what) + " takes " + list + ")");
+    throw SceneError(At(where, key), "unknown key '" + std::string(key) + "' (" + std::string(what) + " takes " + list + ")");
   }
 }
 
@@ -52,6 +52,7 @@ std::shared_ptr<const JsonDocument> LoadTemplateDoc(std::string_view name, std::
     cache.root = Assets::Root();
   }
   if (auto it = cache.docs.find(name); it != cache.docs.end()) return it->second;
+  if (!Assets::IsContained("templates/" + std::string(name) + ".json", error)) return nullptr;
   auto doc = JsonDocument::Load(SceneLoader::TemplatePath(name), error);
   if (doc) cache.docs.emplace(std::string(name), doc);
   return doc;
@@ -73,7 +74,7 @@ class PlanReader {
     Context ctx{doc, "", "", {}};
     Use(doc);
     SpecLocation at{doc.get(), "", ""};
-    const json& root = doc->root();
+    const json root = doc->root();
     if (!root.is_object()) WrongType(at, "an object with \"objects\"", root);
     OnlyKeys(root, at, {"name", "objects"}, "a scene");
     ReadObjectList(root, at, ctx);
@@ -83,7 +84,7 @@ class PlanReader {
   int ReadTemplate(const Context& ctx) {
     Use(ctx.doc);
     SpecLocation at{ctx.doc.get(), "", ctx.via};
-    const json& root = ctx.doc->root();
+    const json root = ctx.doc->root();
     if (!root.is_object()) WrongType(at, "an object with \"objects\"", root);
     OnlyKeys(root, at, {"name", "objects"}, "a template");
     std::vector<int> roots = ReadObjectList(root, at, ctx);
@@ -108,12 +109,13 @@ class PlanReader {
   // Returns the entries placed without a parent.
   std::vector<int> ReadObjectList(const json& root, const SpecLocation& at, const Context& ctx) {
     if (!root.contains("objects")) throw SceneError(at, "missing \"objects\"");
-    const json& objects = root["objects"];
+    const json objects = root["objects"];
     SpecLocation listAt = At(at, "objects");
     if (!objects.is_array()) WrongType(listAt, "an array of objects", objects);
     std::vector<int> roots;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-      int index = ReadEntry(objects[i], At(listAt, i), ctx, -1);
+    std::size_t i = 0;
+    for (json entry : objects.elements()) {
+      int index = ReadEntry(entry, At(listAt, i++), ctx, -1);
       if (!Spec(index).parentRef) roots.push_back(index);
     }
     return roots;
@@ -123,24 +125,24 @@ class PlanReader {
 
   std::string EntryId(const json& entry, const SpecLocation& at, const Context& ctx) {
     if (!entry.contains("id")) return ctx.scope + "#" + std::to_string(data_.objects.size());
-    const json& id = entry["id"];
+    const json id = entry["id"];
     SpecLocation idAt = At(at, "id");
     if (!id.is_string()) WrongType(idAt, "a string id", id);
-    const std::string& text = id.get_ref<const std::string&>();
+    std::string_view text = id.string();
     if (text.empty() || text.find('/') != std::string::npos || text.front() == '#')
       throw SceneError(idAt, "an id is a non-empty string without '/' that does not start with '#'");
-    return ctx.scope + text;
+    return ctx.scope + std::string(text);
   }
 
   void ReadCommon(ObjectSpec& s, const json& entry, const SpecLocation& at) {
     if (entry.contains("name")) {
       if (!entry["name"].is_string()) WrongType(At(at, "name"), "a string", entry["name"]);
-      s.name = entry["name"].get<std::string>();
+      s.name = entry["name"].string();
     }
     if (entry.contains("tag")) {
-      if (!entry["tag"].is_string() || entry["tag"].get_ref<const std::string&>().empty())
+      if (!entry["tag"].is_string() || entry["tag"].string().empty())
         WrongType(At(at, "tag"), "a non-empty string", entry["tag"]);
-      s.tag = entry["tag"].get<std::string>();
+      s.tag = entry["tag"].string();
     }
     if (entry.contains("layer")) {
       int layer = Plain<int>(entry["layer"], At(at, "layer"));
@@ -149,7 +151,7 @@ class PlanReader {
     }
     if (entry.contains("active")) s.active = Plain<bool>(entry["active"], At(at, "active"));
     if (entry.contains("transform")) {
-      const json& t = entry["transform"];
+      const json t = entry["transform"];
       SpecLocation tAt = At(at, "transform");
       if (!t.is_object()) WrongType(tAt, "an object with position, rotation and scale", t);
       OnlyKeys(t, tAt, {"position", "rotation", "scale"}, "a transform");
@@ -163,23 +165,23 @@ class PlanReader {
     if (!entry.contains("parent") || entry["parent"].is_null()) return;
     SpecLocation pAt = At(at, "parent");
     if (nestedParent >= 0) throw SceneError(pAt, "an object listed under \"children\" cannot also name a parent");
-    const json& p = entry["parent"];
-    if (!p.is_string() || p.get_ref<const std::string&>().empty()) WrongType(pAt, "an object id", p);
-    s.parentRef = std::make_unique<ParentRef>(ParentRef{ctx.scope + p.get<std::string>(), pAt});
+    const json p = entry["parent"];
+    if (!p.is_string() || p.string().empty()) WrongType(pAt, "an object id", p);
+    s.parentRef = std::make_unique<ParentRef>(ParentRef{ctx.scope + std::string(p.string()), pAt});
   }
 
   void ReadComponents(int index, const json& list, const SpecLocation& at, const Context& ctx) {
     if (!list.is_array()) WrongType(at, "an array of components", list);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const json& c = list[i];
-      SpecLocation cAt = At(at, i);
+    std::size_t i = 0;
+    for (json c : list.elements()) {
+      SpecLocation cAt = At(at, i++);
       if (!c.is_object()) WrongType(cAt, "a component {\"type\", \"fields\"}", c);
       OnlyKeys(c, cAt, {"type", "enabled", "fields"}, "a component");
       if (!c.contains("type") || !c["type"].is_string()) throw SceneError(cAt, "a component needs a \"type\" name");
-      const std::string& typeName = c["type"].get_ref<const std::string&>();
+      std::string_view typeName = c["type"].string();
       const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-      if (!type) throw SceneError(At(cAt, "type"), "unknown component type '" + typeName + "'");
-      if (!type->create) throw SceneError(At(cAt, "type"), "the component type '" + typeName + "' is abstract");
+      if (!type) throw SceneError(At(cAt, "type"), "unknown component type '" + std::string(typeName) + "'");
+      if (!type->create) throw SceneError(At(cAt, "type"), "the component type '" + std::string(typeName) + "' is abstract");
       ComponentSpec spec;
       spec.type = type;
       spec.where = cAt;
@@ -191,33 +193,35 @@ class PlanReader {
 
   void ReadFields(ComponentSpec& spec, const json& fields, const SpecLocation& at, const Context& ctx) {
     if (!fields.is_object()) WrongType(at, "an object of field values by name", fields);
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-      SpecLocation fAt = At(at, it.key());
-      const FieldInfo* f = spec.type->FindField(it.key());
-      if (!f) throw SceneError(fAt, "unknown field '" + it.key() + "' of " + spec.type->name);
-      spec.fields.push_back(FieldAssign{f, &it.value(), fAt, ctx.scope});
+    for (auto [key, value] : fields.members()) {
+      SpecLocation fAt = At(at, key);
+      const FieldInfo* f = spec.type->FindField(key);
+      if (!f) throw SceneError(fAt, "unknown field '" + std::string(key) + "' of " + spec.type->name);
+      spec.fields.push_back(FieldAssign{f, value, std::move(fAt), ctx.scope});
     }
   }
 
   // Field overrides of an instance: {"Door": {"openAngle": 45}} for the object's first Door.
   void ReadFieldOverrides(int index, const json& byType, const SpecLocation& at, const Context& ctx) {
     if (!byType.is_object()) WrongType(at, "an object of {\"ComponentType\": {fields}}", byType);
-    for (auto it = byType.begin(); it != byType.end(); ++it) {
+    for (auto member : byType.members()) {
+      const std::string_view key = member.key;
       auto& components = Spec(index).components;
       auto c = std::find_if(components.begin(), components.end(),
-                            [&](const ComponentSpec& cs) { return cs.type->name == it.key(); });
+                            [&](const ComponentSpec& cs) { return cs.type->name == key; });
       if (c == components.end())
-        throw SceneError(At(at, it.key()), "object '" + Spec(index).id + "' has no component " + it.key() + " to override");
-      ReadFields(*c, it.value(), At(at, it.key()), ctx);
+        throw SceneError(At(at, key), "object '" + Spec(index).id + "' has no component " + std::string(key) + " to override");
+      ReadFields(*c, member.value, At(at, key), ctx);
     }
   }
 
   void ReadChildren(int index, const json& entry, const SpecLocation& at, const Context& ctx) {
     if (!entry.contains("children")) return;
-    const json& children = entry["children"];
+    const json children = entry["children"];
     SpecLocation chAt = At(at, "children");
     if (!children.is_array()) WrongType(chAt, "an array of objects", children);
-    for (std::size_t i = 0; i < children.size(); ++i) ReadEntry(children[i], At(chAt, i), ctx, index);
+    std::size_t i = 0;
+    for (json child : children.elements()) ReadEntry(child, At(chAt, i++), ctx, index);
   }
 
   int ReadEntry(const json& entry, const SpecLocation& at, const Context& ctx, int nestedParent) {
@@ -226,12 +230,14 @@ class PlanReader {
     OnlyKeys(entry, at, {"id", "name", "tag", "layer", "active", "transform", "parent", "components", "children"},
              "an object");
     const int index = static_cast<int>(data_.objects.size());
+    if (data_.objects.size() >= SceneLoader::MaxObjects)
+      throw SceneError(at, "more than " + std::to_string(SceneLoader::MaxObjects) + " objects in one load");
     data_.objects.emplace_back();
     ObjectSpec& s = data_.objects.back();
     s.id = EntryId(entry, at, ctx);
     s.where = at;
     s.parent = nestedParent;
-    s.name = entry.contains("id") ? entry["id"].get<std::string>() : "GameObject";
+    s.name = entry.contains("id") ? std::string(entry["id"].string()) : "GameObject";
     ReadCommon(Spec(index), entry, at);
     ReadParent(Spec(index), entry, at, ctx, nestedParent);
     if (entry.contains("components")) ReadComponents(index, entry["components"], At(at, "components"), ctx);
@@ -245,21 +251,28 @@ class PlanReader {
               "components", "children"},
              "a template instance");
     SpecLocation tAt = At(at, "template");
-    const json& nameValue = entry["template"];
-    if (!nameValue.is_string() || nameValue.get_ref<const std::string&>().empty())
-      WrongType(tAt, "a template name", nameValue);
-    const std::string& name = nameValue.get_ref<const std::string&>();
+    const json nameValue = entry["template"];
+    if (!nameValue.is_string() || nameValue.string().empty()) WrongType(tAt, "a template name", nameValue);
+    const std::string name(nameValue.string());
     if (std::find(ctx.templates.begin(), ctx.templates.end(), name) != ctx.templates.end()) {
       std::string chain;
       for (auto& t : ctx.templates) chain += t + " -> ";
       throw SceneError(tAt, "template cycle: " + chain + name);
     }
+    if (ctx.templates.size() >= SceneLoader::MaxTemplateDepth)
+      throw SceneError(tAt, "templates nested deeper than " + std::to_string(SceneLoader::MaxTemplateDepth) +
+                                " levels (placing " + name + ")");
     std::string error;
     auto doc = LoadTemplateDoc(name, error);
     if (!doc) throw SceneError(tAt, "no template '" + name + "' (" + error + ")");
+    expandedBytes_ += doc->bytes();
+    if (expandedBytes_ > SceneLoader::MaxExpandedBytes)
+      throw SceneError(tAt, "templates placed in this load add up to more than " +
+                                std::to_string(SceneLoader::MaxExpandedBytes >> 20) + " MB of content");
 
     const std::string instanceId = EntryId(entry, at, ctx);
     const std::size_t first = data_.objects.size();
+    const std::size_t firstAlias = data_.aliases.size();
     Context inner{doc, instanceId + "/", " (template " + name + " placed at " + at.doc->path() + " at " + at.pointer + ")" + ctx.via,
                   ctx.templates};
     inner.templates.push_back(name);
@@ -272,21 +285,22 @@ class PlanReader {
     if (entry.contains("id")) data_.aliases.push_back(IdAlias{instanceId, root, at});
     if (entry.contains("fields")) ReadFieldOverrides(root, entry["fields"], At(at, "fields"), ctx);
     if (entry.contains("overrides")) {
-      const json& overrides = entry["overrides"];
+      const json overrides = entry["overrides"];
       SpecLocation oAt = At(at, "overrides");
       if (!overrides.is_object()) WrongType(oAt, "an object of overrides by the template's object ids", overrides);
-      const std::size_t last = data_.objects.size();
-      for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-        SpecLocation one = At(oAt, it.key());
-        std::string target = inner.scope + it.key();
-        int found = -1;
-        for (std::size_t i = first; i < last; ++i)
-          if (data_.objects[i].id == target) found = static_cast<int>(i);
-        // A nested instance is named by its own id.
-        for (const IdAlias& a : data_.aliases)
-          if (a.id == target && a.object >= static_cast<int>(first) && a.object < static_cast<int>(last)) found = a.object;
-        if (found < 0) throw SceneError(one, "template " + name + " has no object with id '" + it.key() + "'");
-        const json& o = it.value();
+      // The instance's own ids; a nested instance is named by its own id.
+      std::unordered_map<std::string_view, int> local;
+      if (overrides.size() > 0) {
+        for (std::size_t i = first; i < data_.objects.size(); ++i) local.emplace(data_.objects[i].id, static_cast<int>(i));
+        for (std::size_t i = firstAlias; i < data_.aliases.size(); ++i)
+          local.insert_or_assign(std::string_view(data_.aliases[i].id), data_.aliases[i].object);
+      }
+      for (auto [key, o] : overrides.members()) {
+        SpecLocation one = At(oAt, key);
+        std::string target = inner.scope + std::string(key);
+        auto hit = local.find(target);
+        const int found = hit == local.end() ? -1 : hit->second;
+        if (found < 0) throw SceneError(one, "template " + name + " has no object with id '" + std::string(key) + "'");
         if (!o.is_object()) WrongType(one, "an object of overrides", o);
         OnlyKeys(o, one, {"name", "tag", "layer", "active", "transform", "fields"}, "an override");
         ReadCommon(Spec(found), o, one);
@@ -299,6 +313,7 @@ class PlanReader {
   }
 
   ScenePlan::Data& data_;
+  std::size_t expandedBytes_ = 0;
 };
 
 // While checking, components exist only as loose probes, so that field writes and component
@@ -326,7 +341,8 @@ class CheckResolver final : public FieldResolver {
     int target = Find(ref, scope, where);
     ArgKind given = ArgKindOf(argument);
     for (auto& probe : probes_[static_cast<std::size_t>(target)]) {
-      const TypeInfo* t = TypeRegistry::Instance().Find(std::type_index(typeid(*probe)));
+      const Component& component = *probe;
+      const TypeInfo* t = TypeRegistry::Instance().Find(std::type_index(typeid(component)));
       const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
       if (!m) continue;
       bool fits = m->arg == given || (m->arg == ArgKind::Float && given == ArgKind::Int);
@@ -398,19 +414,28 @@ void Check(ScenePlan::Data& d) {
     if (it == d.ids.end()) throw SceneError(s.parentRef->where, "dangling reference: no object with id '" + s.parentRef->id + "'");
     s.parent = it->second;
   }
-  for (int i = 0; i < n; ++i) {
-    int steps = 0;
-    for (int p = objects[static_cast<std::size_t>(i)].parent; p >= 0; p = objects[static_cast<std::size_t>(p)].parent) {
-      if (p == i || ++steps > n) {
-        std::string chain = objects[static_cast<std::size_t>(i)].id;
-        int q = objects[static_cast<std::size_t>(i)].parent;
-        for (int k = 0; k <= n && q >= 0; ++k, q = objects[static_cast<std::size_t>(q)].parent) {
+  // Each object is walked once: 1 while on the chain being followed, 2 once known to reach a root.
+  {
+    std::vector<char> state(objects.size(), 0);
+    std::vector<int> path;
+    for (int i = 0; i < n; ++i) {
+      path.clear();
+      int p = i;
+      while (p >= 0 && state[static_cast<std::size_t>(p)] == 0) {
+        state[static_cast<std::size_t>(p)] = 1;
+        path.push_back(p);
+        p = objects[static_cast<std::size_t>(p)].parent;
+      }
+      if (p >= 0 && state[static_cast<std::size_t>(p)] == 1) {
+        std::string chain = objects[static_cast<std::size_t>(p)].id;
+        for (int q = objects[static_cast<std::size_t>(p)].parent;; q = objects[static_cast<std::size_t>(q)].parent) {
           chain += " -> " + objects[static_cast<std::size_t>(q)].id;
-          if (q == i) break;
+          if (q == p || chain.size() > 400) break;
         }
-        const auto& s = objects[static_cast<std::size_t>(i)];
+        const auto& s = objects[static_cast<std::size_t>(p)];
         throw SceneError(s.parentRef ? s.parentRef->where : s.where, "parent cycle: " + chain);
       }
+      for (int q : path) state[static_cast<std::size_t>(q)] = 2;
     }
   }
   // Parents before children, otherwise in file order.
@@ -435,7 +460,7 @@ void Check(ScenePlan::Data& d) {
     for (std::size_t k = 0; k < objects[i].components.size(); ++k) {
       Component* probe = probes[i][k].get();
       for (const FieldAssign& f : objects[i].components[k].fields)
-        writer.Write(*f.field->type, f.field->address(static_cast<void*>(probe)), *f.value, f.where, f.scope);
+        writer.Write(*f.field->type, f.field->address(static_cast<void*>(probe)), f.value, f.where, f.scope);
     }
   CheckMarkedReferences(d, probes);
 }

@@ -17,6 +17,13 @@ class GameObject;
 
 class SceneLoader {
  public:
+  /// Limits of one load (a scene, or a template instantiated at run time); far above any real
+  /// level, they stop files that multiply or recurse before they exhaust memory or the stack.
+  static constexpr std::size_t MaxObjects = 50000;
+  static constexpr std::size_t MaxTemplateDepth = 16;
+  /// Template text read per placement, summed over the load.
+  static constexpr std::size_t MaxExpandedBytes = 64u << 20;
+
   /// A scene file (path as given, not resolved); nullptr with the error line.
   static std::unique_ptr<ScenePlan> Prepare(const std::string& path, std::string& error);
   /// Scene text that does not come from a file; name stands in for the path in errors.

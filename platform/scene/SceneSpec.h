@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Printable.h"
 #include "platform/core/Reflection.h"
 #include "platform/scene/JsonDocument.h"
 
@@ -21,8 +22,11 @@ struct SpecLocation {
 };
 
 /// Thrown inside the loader only; caught where a load starts and turned into one error line.
+/// Keys, ids and names come from the file: control characters in them are escaped, so the
+/// message stays one line.
 struct SceneError : std::runtime_error {
-  SceneError(const SpecLocation& where, const std::string& reason) : std::runtime_error(where.Describe() + ": " + reason) {}
+  SceneError(const SpecLocation& where, const std::string& reason)
+      : std::runtime_error(Printable(where.Describe() + ": " + reason)) {}
 };
 
 /// The place of a key or an element below where.
@@ -33,13 +37,13 @@ inline SpecLocation At(const SpecLocation& where, std::size_t index) {
   return SpecLocation{where.doc, PointerChild(where.pointer, index), where.via};
 }
 
-[[noreturn]] inline void WrongType(const SpecLocation& where, std::string_view expected, const nlohmann::json& value) {
+[[noreturn]] inline void WrongType(const SpecLocation& where, std::string_view expected, const JsonValue& value) {
   throw SceneError(where, "wrong type: expected " + std::string(expected) + ", found " + std::string(JsonKindName(value)));
 }
 
 struct FieldAssign {
   const FieldInfo* field = nullptr;
-  const nlohmann::json* value = nullptr;
+  JsonValue value;
   SpecLocation where;
   std::string scope;  // prefix that turns the ids written at `where` into scene-wide ids
 };

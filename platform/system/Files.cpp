@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 
 namespace platform {
 namespace {
@@ -24,27 +25,11 @@ std::string ParentOf(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> Files::Read(const std::string& path, std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (error) *error = Reason();
-    return std::nullopt;
-  }
-  std::string out;
-  char buf[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      if (error) *error = Reason();
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return out;
+std::optional<std::string> Files::Read(const std::string& path, std::string* error, std::size_t maxBytes) {
+  std::string reason;
+  auto text = ReadRegularFile(path, maxBytes, reason);
+  if (!text && error) *error = reason;
+  return text;
 }
 
 bool Files::Exists(const std::string& path) {

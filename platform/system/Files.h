@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and atomic replacement of files (temporary file, flush to disk, rename).
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,8 +9,14 @@ namespace platform {
 
 class Files {
  public:
-  /// The file's bytes, or nothing when it cannot be read (error gets the reason when given).
-  static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr);
+  /// Default cap on what Read accepts; content and input files are far smaller.
+  static constexpr std::size_t DefaultMaxBytes = 64u << 20;
+
+  /// The bytes of a regular file of at most maxBytes, or nothing (error gets the reason when
+  /// given). A FIFO, a device or a folder is refused without reading, so it can neither block
+  /// nor stream for ever.
+  static std::optional<std::string> Read(const std::string& path, std::string* error = nullptr,
+                                         std::size_t maxBytes = DefaultMaxBytes);
   /// Replaces path with bytes so that a reader sees either the old file or the new one, never
   /// a mix, even if the process dies midway. Logs the reason and returns false on failure.
   static bool WriteAtomically(const std::string& path, std::string_view bytes);

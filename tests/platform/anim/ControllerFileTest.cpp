@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -45,9 +47,49 @@ TEST(AnimatorControllerFile, ContentMistakesNameTheFileAndTheJsonPointer) {
       {R"({"states": [{"name": "A", "clip": "Missing"}]})", "bad.json: /states/0/clip: no clip named 'Missing'"},
       {R"({"states": [{"name": "A"}], "defaultState": "B"})", "bad.json: /defaultState: no state named 'B'"},
       {R"({"states": [{"name": "A", "speed": "fast"}]})", "bad.json: /states/0/speed: expected a number"},
+      {R"({"parameters": [{"name": "N", "type": "Int", "default": 18446744073709551615}], "states": [{"name": "A"}]})",
+       "bad.json: /parameters/0/default: integer out of range"},
       {R"([1, 2])", "bad.json: /: expected an object"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseError(c.text), c.error);
+}
+
+// Past the double range the JSON library throws out_of_range, which escaped without the file.
+TEST(AnimatorControllerFile, NumbersNoDoubleHoldsNameTheFileAndTheirPlace) {
+  const std::string digits400(400, '9');
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {R"({"states": [{"name": "A", "speed": 1e999}]})", "bad.json:1:36: number overflow parsing '1e999'"},
+      {"{\"states\": [{\"name\": \"A\",\n \"speed\": -1e400}]}", "bad.json:2:11: number overflow parsing '-1e400'"},
+      {R"({"states": [{"name": "A", "speed": )" + digits400 + "}]}",
+       "bad.json:1:36: number overflow parsing '99999999999999999999...'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseError(c.text), c.error);
+
+  // Loaded as an asset for a scene, the line names the file.
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "anim_number_test";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "huge.json") << R"({"states": [{"name": "A", "speed": 1e999}]})";
+  platform::Assets::SetRoot(dir.string());
+  std::string error;
+  EXPECT_EQ(platform::Assets::Load("AnimatorController", "huge.json", error), nullptr);
+  EXPECT_EQ(error, (dir / "huge.json").string() + ":1:36: number overflow parsing '1e999'");
+  platform::Assets::SetRoot("content");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(AnimatorControllerFile, AFifoIsRefusedWithoutReading) {
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "anim_fifo_test";
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "pipe.json").string();
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string error;
+  EXPECT_EQ(AnimatorController::LoadFile(fifo, error), nullptr);
+  EXPECT_EQ(error, fifo + ": cannot read the animator controller: not a regular file");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(AnimatorControllerFile, SyntaxErrorsGiveLineAndColumn) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/Engine.h"
@@ -72,6 +73,51 @@ TEST(ScriptedInput, MalformedLinesAreRefusedWithPathAndLine) {
     EXPECT_EQ(error.rfind("in.jsonl:3: ", 0), 0u) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error << "\nwanted: " << c.reason;
   }
+}
+
+// These escaped from the JSON library as out_of_range and aborted the game.
+TEST(ScriptedInput, NumbersNoDoubleHoldsAreRefusedOnTheirLine) {
+  const std::string digits400(400, '9');
+  const std::string lines[] = {
+      "{\"time\":1e999,\"press\":\"B\"}",
+      "{\"time\":1,\"joystick\":[1e400,0]}",
+      "{\"time\":" + digits400 + ",\"press\":\"B\"}",
+      "{\"time\":1,\"key\":-" + digits400 + ",\"down\":true}",
+  };
+  for (const auto& line : lines) {
+    std::string error;
+    EXPECT_EQ(ScriptedInput::Parse("{\"time\":0,\"press\":\"A\"}\n" + line, "in.jsonl", error), nullptr) << line;
+    EXPECT_EQ(error.rfind("in.jsonl:2: not valid JSON (number overflow", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_LT(error.size(), 100u) << error;
+  }
+  // Integers a double holds but no key code does, and values at the edges, stay ordinary.
+  std::string error;
+  EXPECT_EQ(ScriptedInput::Parse("{\"time\":1,\"key\":18446744073709551615,\"down\":true}", "in.jsonl", error), nullptr);
+  EXPECT_EQ(error, "in.jsonl:1: unknown key 18446744073709551615");
+  auto script = ScriptedInput::Parse("{\"time\":-0,\"joystick\":[-0,1e-400]}", "in.jsonl", error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->actions()[0].joystick, Vector2(0.0f, 0.0f));
+}
+
+TEST(ScriptedInput, ControlCharactersInTheLineAreEscapedInTheError) {
+  std::string error;
+  EXPECT_EQ(ScriptedInput::Parse("{\"time\":1,\"t\\u001b[2Jap\\nx\":[0,1]}", "in.jsonl", error), nullptr);
+  EXPECT_EQ(error, "in.jsonl:1: unknown field \"t\\x1b[2Jap\\nx\"");
+}
+
+TEST(ScriptedInput, AFifoOrADeviceIsRefusedWithoutReading) {
+  const std::string dir = testing::TempDir() + "/scripted-input-fifo";
+  std::filesystem::create_directories(dir);
+  const std::string fifo = dir + "/in.jsonl";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+    std::string error;
+    EXPECT_EQ(ScriptedInput::Load(path, error), nullptr) << path;
+    EXPECT_EQ(error.rfind(path + ": cannot read the input file: ", 0), 0u) << error;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptedInput, OverlongLineIsRefused) {

@@ -66,6 +66,8 @@ TEST_F(MaterialFiles, BadFilesNameThePathAndTheFault) {
       {"{\"staticFriction\": -1}", "\"staticFriction\" must be a number of at least 0"},
       {"{\"frictionCombine\": \"Sum\"}", "\"frictionCombine\" must be one of"},
       {"{\"friction\": 1}", "unknown key \"friction\""},
+      {"{\"dynamicFriction\": 1e300}", "\"dynamicFriction\" must be a number of at least 0 and within the float range"},
+      {"{\"bounciness\": 1e999}", "not valid JSON: number overflow parsing '1e999'"},
   };
   int i = 0;
   for (const Case& c : cases) {

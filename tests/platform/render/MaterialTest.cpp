@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -35,6 +36,11 @@ TEST(Material, RefusesMalformedFilesNamingThePathAndTheFault) {
       {"{\"color\": [1, 0]}", "\"color\" must be an array of 3 or 4 numbers"},
       {"{\"color\": [1, \"red\", 0]}", "\"color\"[1] is not a number"},
       {"{\"transparent\": 1}", "\"transparent\" must be true or false"},
+      // Past the float range a conversion is undefined; past the double range the parser throws.
+      {"{\"color\": [1e300, 0, 0]}", "\"color\"[0] is out of range for a float"},
+      {"{\"emission\": [0, 0, -3.5e38]}", "\"emission\"[2] is out of range for a float"},
+      {"{\"unlit\": 1e300}", "\"unlit\" must be a number from 0 to 1"},
+      {"{\"color\": [1e999, 0, 0]}", "not valid JSON: number overflow parsing '1e999'"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -54,6 +60,18 @@ TEST(Material, LoadsAsAnAssetByKind) {
   EXPECT_EQ(m->color, (Color{1, 0, 0, 1}));
   EXPECT_FALSE(Assets::Load<Material>("missing.json", error));
   EXPECT_NE(error.find("missing.json: cannot open"), std::string::npos) << error;
+}
+
+TEST(Material, SpecialFilesAreRefusedWithoutReading) {
+  const std::string fifo = testing::TempDir() + "/material-fifo.json";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    std::string error;
+    EXPECT_FALSE(Material::LoadFile(path, error)) << path;
+    EXPECT_EQ(error, path + ": cannot read the material file: not a regular file");
+  }
+  std::remove(fifo.c_str());
 }
 
 TEST(Material, OwnMaterialLeavesOtherRenderersOfTheSharedOneAlone) {
