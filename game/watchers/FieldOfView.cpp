@@ -36,7 +36,13 @@ DOORSTEP_TYPE(FieldOfView) {
       .Field("radarRotationAngle", &FieldOfView::radarRotationAngle)
       .Field("_AI", &FieldOfView::_AI).Required()
       .Field("aiAudio", &FieldOfView::aiAudio).Required()
-      .Method("FindTargetsWithDelay", &FieldOfView::FindTargetsWithDelay);
+      .Method("FindTargetsWithDelay", &FieldOfView::FindTargetsWithDelay)
+      .Check([](const FieldOfView& f) -> std::string {
+        // The fan's step angle divides by the ray count.
+        if (std::lround(f.viewAngle * f.meshResolution) < 1)
+          return "viewAngle x meshResolution must round to at least 1 ray step";
+        return {};
+      });
 }
 
 namespace {

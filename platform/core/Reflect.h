@@ -183,6 +183,12 @@ class TypeBuilder {
     info_.fields.back().targetNeedsName = componentName;
     return *this;
   }
+  /// A check of the values a scene gives: returns the reason a component cannot work with them, or
+  /// an empty string. The loader refuses a scene whose component fails it.
+  TypeBuilder& Check(std::string (*check)(const T&)) {
+    info_.check = [check](const Component& c) { return check(static_cast<const T&>(c)); };
+    return *this;
+  }
 
   template <class C, class R, class... A>
   TypeBuilder& Method(const char* name, R (C::*method)(A...)) {

@@ -97,6 +97,8 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  /// Empty, or the reason the values a scene gave cannot work (see TypeBuilder::Check).
+  std::function<std::string(const Component&)> check;
 
   /// Looks through this class, then its registered bases.
   const FieldInfo* FindField(std::string_view fieldName) const;

@@ -375,14 +375,14 @@ void CheckMarkedReferences(const ScenePlan::Data& d, const std::vector<std::vect
         const FieldAssign* last = nullptr;
         for (const FieldAssign& f : c.fields)
           if (f.field == field) last = &f;
-        const bool set = last && !last->value->is_null();
+        const bool set = last && !last->value.is_null();
         const std::string what = "object '" + o.id + "': " + c.type->name + "." + field->name;
         if (!set) {
           if (field->required) throw SceneError(c.where, "missing required reference " + what);
           continue;
         }
-        if (!field->targetNeeds || !last->value->is_string()) continue;
-        const std::string target = last->scope + last->value->get<std::string>();
+        if (!field->targetNeeds || !last->value.is_string()) continue;
+        const std::string target = last->scope + std::string(last->value.string());
         auto it = d.ids.find(target);
         if (it == d.ids.end()) continue;  // reported as dangling by the field check
         bool found = false;
@@ -459,8 +459,12 @@ void Check(ScenePlan::Data& d) {
   for (std::size_t i = 0; i < objects.size(); ++i)
     for (std::size_t k = 0; k < objects[i].components.size(); ++k) {
       Component* probe = probes[i][k].get();
-      for (const FieldAssign& f : objects[i].components[k].fields)
+      const ComponentSpec& c = objects[i].components[k];
+      for (const FieldAssign& f : c.fields)
         writer.Write(*f.field->type, f.field->address(static_cast<void*>(probe)), f.value, f.where, f.scope);
+      if (c.type->check)
+        if (std::string reason = c.type->check(*probe); !reason.empty())
+          throw SceneError(c.where, "object '" + objects[i].id + "': " + c.type->name + ": " + reason);
     }
   CheckMarkedReferences(d, probes);
 }
