@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/watchers/FieldOfView.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
@@ -24,7 +25,7 @@ constexpr int kHouses = 12;
 struct Street {
   Engine engine;
 
-  explicit Street(bool residentsOut, bool engineSystems = true) {
+  explicit Street(bool residentsOut, bool engineSystems = true, bool cones = true) {
     Log::SetConsoleEnabled(false);
     Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
     if (engineSystems) {
@@ -47,7 +48,10 @@ struct Street {
     if (!plan) throw std::runtime_error(error);
     for (GameObject* house : plan->Build(engine)) {
       house->transform().Find("BellPoint")->gameObject().SetActive(true);
-      house->transform().Find("Resident")->gameObject().SetActive(residentsOut);
+      Transform* resident = house->transform().Find("Resident");
+      if (!cones)
+        if (auto* fov = resident->Find("FieldOfView")->gameObject().GetComponent<FieldOfView>()) fov->SetEnabled(false);
+      resident->gameObject().SetActive(residentsOut);
     }
     engine.RunFrames(60, 1.0f / 60.0f);
   }
@@ -59,6 +63,13 @@ void BM_StreetOfResidentsFrame(benchmark::State& state) {
   state.SetLabel(std::to_string(kHouses) + " residents walking, " + std::to_string(kHouses) + " bells");
 }
 BENCHMARK(BM_StreetOfResidentsFrame)->Unit(benchmark::kMicrosecond);
+
+// The residents walking with their vision cones held off: the walking, doors and bells alone.
+void BM_StreetOfResidentsWithoutConesFrame(benchmark::State& state) {
+  Street street(true, true, false);
+  for (auto _ : state) street.engine.Frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_StreetOfResidentsWithoutConesFrame)->Unit(benchmark::kMicrosecond);
 
 // The same street before any bell has rung: what the houses cost without their residents.
 void BM_StreetWithResidentsIndoorsFrame(benchmark::State& state) {

@@ -20,6 +20,7 @@ Transform* Transform::parent() const {
 }
 
 void Transform::MarkWorldDirty() {
+  ++anyChangeCount_;
   std::vector<Transform*> stack{this};
   while (!stack.empty()) {
     Transform* t = stack.back();

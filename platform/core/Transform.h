@@ -71,6 +71,9 @@ class Transform {
   bool IsChildOf(const Transform& other) const;
   /// Counts every write to this transform's local values.
   unsigned long long changeCount() const { return changeCount_; }
+  /// Counts every change to any transform's world values (a write, or a new parent), so a cache of
+  /// world poses can tell in one compare that nothing moved.
+  static unsigned long long anyChangeCount() { return anyChangeCount_; }
 
  private:
   friend class Engine;
@@ -80,6 +83,7 @@ class Transform {
   void UpdateWorld() const;
   void Changed() {
     ++changeCount_;
+    ++anyChangeCount_;
     if (!worldDirty_) MarkWorldDirty();
   }
 
@@ -88,6 +92,7 @@ class Transform {
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.0f};
   unsigned long long changeCount_ = 0;
+  static inline unsigned long long anyChangeCount_ = 0;
   // World values, cached until this transform or an ancestor changes (a dirty transform's
   // descendants are all dirty, so a write stops at the first one already marked).
   mutable bool worldDirty_ = true;

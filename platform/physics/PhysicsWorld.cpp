@@ -249,6 +249,7 @@ struct PhysicsWorld::Impl {
   std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies;
   std::vector<ColliderProxy*> movers;  // static colliders that have moved
   std::map<PairKey, TriggerPair> touching;
+  std::uint64_t syncedChanges = ~std::uint64_t{0};  // Transform::anyChangeCount() at the last query sync
   std::uint64_t nextSeq = 1;
   bool dirty = false;
 
@@ -554,12 +555,16 @@ struct PhysicsWorld::Impl {
   }
 
   // Before a query: whatever moved since the last step is seen where it stands now.
+  // A cone casts a hundred rays a frame: when no transform anywhere has changed since the last
+  // sync, there is nothing to bring up to date.
   void SyncForQuery() {
+    if (!dirty && Transform::anyChangeCount() == syncedChanges) return;
     Reconcile();
     for (ColliderProxy* c : movers) SyncStatic(*c);
     for (auto& [seq, b] : bodies)
       if (b->inWorld) SyncBodyFromTransform(*b);
     Reconcile();
+    syncedChanges = Transform::anyChangeCount();
   }
 
   void SyncAllTransforms() {
