@@ -106,11 +106,11 @@ TEST(FinishPoint, ACaughtPlayerWhoSlidesInDoesNotWin) {
 TEST(Crowd, StaysAtFifteenUnitsAndLeavesForGoodBeyond) {
   Finish f;
   f.finish->ActivateFinishPosition();
-  GameObject& group = f.crowd->gameObject();
-  f.WalkTo({5, 0, 0});  // exactly 15 from the crowd at (20, 0, 0)
-  EXPECT_FALSE(group.isDestroyed());
+  Ref<GameObject> group = &f.crowd->gameObject();  // reads null once the crowd is gone
+  f.WalkTo({5, 0, 0});                              // exactly 15 from the crowd at (20, 0, 0)
+  EXPECT_NE(group.get(), nullptr);
   f.WalkTo({4.99f, 0, 0});
-  EXPECT_TRUE(group.isDestroyed());
+  EXPECT_EQ(group.get(), nullptr);
 }
 
 TEST(Tracker, FollowsThePlayerAtItsOwnHeight) {
