@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "app/WatchSystem.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -107,6 +108,7 @@ int GameApp::Run() {
   }
   if (!SetUpPlatform()) return 1;
 
+  RegisterAllTypes();
   engine_ = std::make_unique<platform::Engine>(platform::EngineSettings{options_.seed});
   if (!InstallSystems(*engine_)) return 1;
   auto* scenes = engine_->GetSystem<platform::SceneSystem>();

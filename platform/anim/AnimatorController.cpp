@@ -451,8 +451,4 @@ void AnimatorController::RegisterLoader() {
   });
 }
 
-namespace {
-[[maybe_unused]] const bool gLoaderRegistered = (AnimatorController::RegisterLoader(), true);
-}
-
 }  // namespace platform

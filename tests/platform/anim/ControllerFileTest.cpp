@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimTestScene.h"
+#include "platform/anim/AnimTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/LogCapture.h"
 
@@ -60,6 +61,7 @@ TEST(AnimatorControllerFile, SyntaxErrorsGiveLineAndColumn) {
 }
 
 TEST(AnimatorControllerFile, TheAssetLoaderRefusesABadFileAndTheAnimatorStaysIdle) {
+  platform::RegisterAnimTypes();
   const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "anim_loader_test";
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "broken.json") << R"({"states": [{"name": "A", "transitions": [{"to": "B", "exitTime": 1}]}]})";

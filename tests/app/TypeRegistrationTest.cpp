@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AllTypes.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Reflection.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace fs = std::filesystem;
+using platform::TypeRegistry;
+
+namespace {
+
+const fs::path kSource = DOORSTEP_SOURCE_DIR;
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::vector<fs::path> FilesUnder(const fs::path& dir, const std::string& extension) {
+  std::vector<fs::path> files;
+  for (auto& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(TypeRegistration, RegisteringAgainChangesNothing) {
+  app::RegisterAllTypes();
+  auto& registry = TypeRegistry::Instance();
+  const auto types = registry.TypeNames();
+  const auto enums = registry.EnumNames();
+  const auto records = registry.RecordNames();
+  const platform::TypeInfo* image = registry.Find("Image");
+  ASSERT_NE(image, nullptr);
+  const auto imageFields = image->fields.size();
+
+  app::RegisterAllTypes();
+  EXPECT_EQ(registry.TypeNames(), types);
+  EXPECT_EQ(registry.EnumNames(), enums);
+  EXPECT_EQ(registry.RecordNames(), records);
+  EXPECT_EQ(registry.Find("Image"), image);
+  EXPECT_EQ(image->fields.size(), imageFields) << "a second registration must not add the fields again";
+}
+
+// A block the library's Register function does not name would only show when a scene names it.
+TEST(TypeRegistration, EveryBlockOfTheEngineAndTheGameIsRegistered) {
+  app::RegisterAllTypes();
+  auto& registry = TypeRegistry::Instance();
+  const auto enums = registry.EnumNames();
+  const auto records = registry.RecordNames();
+  const std::regex block(R"re(^\s*DOORSTEP_(TYPE|ENUM|RECORD)\(([^)]+)\))re");
+  const std::regex named(R"re(^\s*DOORSTEP_TYPE_NAMED\([^,]+,\s*"([^"]+)"\))re");
+  int blocks = 0;
+  for (const char* folder : {"platform", "game"}) {
+    for (const fs::path& file : FilesUnder(kSource / folder, ".cpp")) {
+      std::ifstream in(file);
+      std::string line;
+      for (int number = 1; std::getline(in, line); ++number) {
+        const std::string where = file.string() + ":" + std::to_string(number);
+        std::smatch m;
+        if (std::regex_search(line, m, named)) {
+          ++blocks;
+          EXPECT_NE(registry.Find(m[1].str()), nullptr) << where << ": class " << m[1] << " is not registered";
+        } else if (std::regex_search(line, m, block)) {
+          ++blocks;
+          const std::string kind = m[1], name = m[2];
+          const bool registered = kind == "TYPE"   ? registry.Find(name) != nullptr
+                                  : kind == "ENUM" ? Contains(enums, name)
+                                                   : Contains(records, name);
+          EXPECT_TRUE(registered) << where << ": " << name << " is not registered";
+        }
+      }
+    }
+  }
+  EXPECT_GT(blocks, 40) << "the scan found too few blocks to have read the sources";
+}
+
+// Every scene and template of the game checks out: no unknown component type, field or method.
+TEST(TypeRegistration, EverySceneAndTemplateOfTheContentPrepares) {
+  app::RegisterAllTypes();
+  const std::string previousRoot = platform::Assets::Root();
+  platform::Assets::SetRoot((kSource / "content").string());
+  platform::SceneLoader::ClearTemplateCache();
+  const auto scenes = FilesUnder(kSource / "content/scenes", ".json");
+  const auto templates = FilesUnder(kSource / "content/templates", ".json");
+  ASSERT_FALSE(scenes.empty());
+  ASSERT_FALSE(templates.empty());
+  for (const fs::path& scene : scenes) {
+    std::string error;
+    EXPECT_TRUE(platform::SceneLoader::Prepare(scene.string(), error)) << error;
+  }
+  for (const fs::path& file : templates) {
+    std::string error;
+    EXPECT_TRUE(platform::SceneLoader::PrepareTemplate(file.stem().string(), error)) << error;
+  }
+  platform::SceneLoader::ClearTemplateCache();
+  platform::Assets::SetRoot(previousRoot);
+}
+
+}  // namespace
