@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,8 +55,6 @@ TEST(TypeRegistration, EveryBlockOfTheEngineAndTheGameIsRegistered) {
   auto& registry = TypeRegistry::Instance();
   const auto enums = registry.EnumNames();
   const auto records = registry.RecordNames();
-  const std::regex block(R"re(^\s*DOORSTEP_(TYPE|ENUM|RECORD)\(([^)]+)\))re");
-  const std::regex named(R"re(^\s*DOORSTEP_TYPE_NAMED\([^,]+,\s*"([^"]+)"\))re");
   int blocks = 0;
   for (const char* folder : {"platform", "game"}) {
     for (const fs::path& file : FilesUnder(kSource / folder, ".cpp")) {
@@ -65,18 +62,27 @@ TEST(TypeRegistration, EveryBlockOfTheEngineAndTheGameIsRegistered) {
       std::string line;
       for (int number = 1; std::getline(in, line); ++number) {
         const std::string where = file.string() + ":" + std::to_string(number);
-        std::smatch m;
-        if (std::regex_search(line, m, named)) {
-          ++blocks;
-          EXPECT_NE(registry.Find(m[1].str()), nullptr) << where << ": class " << m[1] << " is not registered";
-        } else if (std::regex_search(line, m, block)) {
-          ++blocks;
-          const std::string kind = m[1], name = m[2];
-          const bool registered = kind == "TYPE"   ? registry.Find(name) != nullptr
-                                  : kind == "ENUM" ? Contains(enums, name)
-                                                   : Contains(records, name);
-          EXPECT_TRUE(registered) << where << ": " << name << " is not registered";
+        const std::string::size_type open = line.find('(');
+        if (line.rfind("DOORSTEP_", 0) != 0 || open == std::string::npos) continue;
+        const std::string macro = line.substr(0, open);
+        const std::string::size_type close = line.find(')', open);
+        std::string name = line.substr(open + 1, close - open - 1);
+        bool registered = false;
+        if (macro == "DOORSTEP_TYPE_NAMED") {
+          const auto quote = name.find('"');
+          name = name.substr(quote + 1, name.rfind('"') - quote - 1);
+          registered = registry.Find(name) != nullptr;
+        } else if (macro == "DOORSTEP_TYPE") {
+          registered = registry.Find(name) != nullptr;
+        } else if (macro == "DOORSTEP_ENUM") {
+          registered = Contains(enums, name);
+        } else if (macro == "DOORSTEP_RECORD") {
+          registered = Contains(records, name);
+        } else {
+          continue;
         }
+        ++blocks;
+        EXPECT_TRUE(registered) << where << ": " << name << " is not registered";
       }
     }
   }
