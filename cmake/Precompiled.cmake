@@ -4,6 +4,16 @@
 # programs); targets differ only in definitions the headers do not read.
 option(DOORSTEP_PCH "Precompile the heavy library headers" ON)
 
+# ccache caches sources that use a precompiled header only when told to ignore what a header
+# built elsewhere may hold: pass that along with the launcher.
+if(DOORSTEP_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(sloppiness "$ENV{CCACHE_SLOPPINESS}")
+  if(NOT sloppiness MATCHES "pch_defines")
+    string(JOIN "," sloppiness ${sloppiness} pch_defines time_macros)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=${sloppiness} ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endif()
+
 set(DOORSTEP_PCH_HEADERS
   <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional> <limits> <map>
   <memory> <optional> <sstream> <stdexcept> <string> <string_view> <typeindex> <unordered_map>
