@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "app/WatchSystem.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -115,6 +116,7 @@ int GameApp::Run() {
   // Headless runs lay out their UI for the screen they were told of; a window reports its own.
   if (!window_) platform::Screen::SetSize(options_.window[0], options_.window[1]);
 
+  RegisterAllTypes();
   engine_ = std::make_unique<platform::Engine>(platform::EngineSettings{options_.seed});
   if (!InstallSystems(*engine_)) return 1;
   auto* scenes = engine_->GetSystem<platform::SceneSystem>();

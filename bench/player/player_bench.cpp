@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/AllTypes.h"
 #include "game/player/vThirdPersonController.h"
 #include "game/player/vThirdPersonInput.h"
 #include "platform/anim/Animator.h"
@@ -30,6 +31,7 @@ struct Street {
 
   Street() {
     Log::SetConsoleEnabled(false);
+    app::RegisterAllTypes();
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     engine.AddSystem(std::make_unique<AnimatorSystem>());
     Box(Vector3(0, -0.5f, 0), Vector3(200, 1, 200));

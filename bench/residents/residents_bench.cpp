@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "game/watchers/FieldOfView.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -27,6 +28,7 @@ struct Street {
 
   explicit Street(bool residentsOut, bool engineSystems = true, bool cones = true) {
     Log::SetConsoleEnabled(false);
+    app::RegisterAllTypes();
     Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
     if (engineSystems) {
       engine.AddSystem(std::make_unique<PhysicsSystem>());

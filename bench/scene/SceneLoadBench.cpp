@@ -121,5 +121,6 @@ DOORSTEP_TYPE(Prop) {
       .Field("route", &Prop::route)
       .Field("target", &Prop::target);
 }
+DOORSTEP_REGISTER_AT_START(Prop);
 
 BENCHMARK_MAIN();

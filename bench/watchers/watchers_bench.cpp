@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "game/flow/GameManager.h"
 #include "game/watchers/FieldOfView.h"
 #include "game/watchers/FollowAI.h"
@@ -36,6 +37,7 @@ struct SixCones {
 
   SixCones() {
     Log::SetConsoleEnabled(false);
+    app::RegisterAllTypes();
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     engine.CreateObject("GameManager").AddComponent<GameManager>();
     for (int i = 0; i < 6; ++i) {
@@ -83,6 +85,7 @@ struct BusiestStreet {
 
   BusiestStreet() {
     Log::SetConsoleEnabled(false);
+    app::RegisterAllTypes();
     Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     engine.AddSystem(std::make_unique<AnimatorSystem>());

@@ -474,8 +474,4 @@ void AnimatorController::RegisterLoader() {
   });
 }
 
-namespace {
-[[maybe_unused]] const bool gLoaderRegistered = (AnimatorController::RegisterLoader(), true);
-}
-
 }  // namespace platform

@@ -185,8 +185,4 @@ void AudioClip::RegisterLoader() {
   });
 }
 
-namespace {
-[[maybe_unused]] const bool gLoaderRegistered = (AudioClip::RegisterLoader(), true);
-}
-
 }  // namespace platform

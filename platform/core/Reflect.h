@@ -6,7 +6,17 @@
 //     r.Method("Restart", &GameManager::Restart);
 //   }
 //
-// One block per class, in its source file, next to the class.
+// One block per class, in its source file, next to the class. A block defines the class's
+// registration function; the library's Register...Types() function calls it by naming the class:
+//
+//   void RegisterFlowTypes() {
+//     DOORSTEP_REGISTER(GameManager::GameState);
+//     DOORSTEP_REGISTER(GameManager);
+//   }
+//
+// Naming a class without a block is a link error. The Register function must sit in the same
+// namespace as the blocks it names. Registering again is harmless. A test's or a benchmark's own
+// classes use DOORSTEP_REGISTER_AT_START(Type) after their block instead.
 #include <array>
 #include <concepts>
 #include <string>
@@ -255,27 +265,33 @@ class EnumBuilder {
   EnumInfo& info_;
 };
 
+/// Names a registered class in the signature of its registration function.
+template <class T>
+struct TypeTag {};
+
 namespace detail {
 template <class T>
-bool RegisterType(const char* name, void (*build)(TypeBuilder<T>&)) {
-  TypeInfo& info = TypeRegistry::Instance().AddType(name, typeid(T));
+void RegisterType(const char* name, void (*build)(TypeBuilder<T>&)) {
+  TypeInfo* info = TypeRegistry::Instance().AddType(name, typeid(T));
+  if (!info) return;  // registered before
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-    info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-  TypeBuilder<T> builder(info);
+    info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+  TypeBuilder<T> builder(*info);
   build(builder);
-  return true;
 }
 template <class T>
-bool RegisterRecord(const char* name, void (*build)(RecordBuilder<T>&)) {
-  RecordBuilder<T> builder(TypeRegistry::Instance().AddRecord(name, typeid(T)));
+void RegisterRecord(const char* name, void (*build)(RecordBuilder<T>&)) {
+  RecordInfo* info = TypeRegistry::Instance().AddRecord(name, typeid(T));
+  if (!info) return;
+  RecordBuilder<T> builder(*info);
   build(builder);
-  return true;
 }
 template <class T>
-bool RegisterEnum(const char* name, void (*build)(EnumBuilder<T>&)) {
-  EnumBuilder<T> builder(TypeRegistry::Instance().AddEnum(name, typeid(T)));
+void RegisterEnum(const char* name, void (*build)(EnumBuilder<T>&)) {
+  EnumInfo* info = TypeRegistry::Instance().AddEnum(name, typeid(T));
+  if (!info) return;
+  EnumBuilder<T> builder(*info);
   build(builder);
-  return true;
 }
 }  // namespace detail
 
@@ -284,24 +300,38 @@ bool RegisterEnum(const char* name, void (*build)(EnumBuilder<T>&)) {
 #define DOORSTEP_CONCAT_INNER(a, b) a##b
 #define DOORSTEP_CONCAT(a, b) DOORSTEP_CONCAT_INNER(a, b)
 
+// Each block defines DoorstepRegister(TypeTag<Type>) in the current namespace; the body that
+// follows the macro fills in the fields and methods. __COUNTER__ keeps the helper names apart
+// when several sources are compiled as one.
+#define DOORSTEP_REGISTRATION_(Kind, Builder, Type, Name, Arg, Id)                                 \
+  static void DOORSTEP_CONCAT(doorstepBuild_, Id)(::platform::Builder<Type>&);                      \
+  void DoorstepRegister(::platform::TypeTag<Type>) {                                                \
+    ::platform::detail::Kind<Type>(Name, &DOORSTEP_CONCAT(doorstepBuild_, Id));                     \
+  }                                                                                                 \
+  static void DOORSTEP_CONCAT(doorstepBuild_, Id)([[maybe_unused]] ::platform::Builder<Type> & Arg)
+
 /// Registers a component class under its own name (or NAME with DOORSTEP_TYPE_NAMED).
-#define DOORSTEP_TYPE_NAMED(Type, Name)                                                          \
-  static void DOORSTEP_CONCAT(doorstepBuild_, __LINE__)(::platform::TypeBuilder<Type>&);          \
-  [[maybe_unused]] static const bool DOORSTEP_CONCAT(doorstepRegistered_, __LINE__) =            \
-      ::platform::detail::RegisterType<Type>(Name, &DOORSTEP_CONCAT(doorstepBuild_, __LINE__));  \
-  static void DOORSTEP_CONCAT(doorstepBuild_, __LINE__)([[maybe_unused]] ::platform::TypeBuilder<Type>& r)
+#define DOORSTEP_TYPE_NAMED(Type, Name) DOORSTEP_REGISTRATION_(RegisterType, TypeBuilder, Type, Name, r, __COUNTER__)
 #define DOORSTEP_TYPE(Type) DOORSTEP_TYPE_NAMED(Type, #Type)
 
 /// Registers a plain record type whose fields scene and settings files may set.
-#define DOORSTEP_RECORD(Type)                                                                    \
-  static void DOORSTEP_CONCAT(doorstepRecord_, __LINE__)(::platform::RecordBuilder<Type>&);       \
-  [[maybe_unused]] static const bool DOORSTEP_CONCAT(doorstepRecordRegistered_, __LINE__) =      \
-      ::platform::detail::RegisterRecord<Type>(#Type, &DOORSTEP_CONCAT(doorstepRecord_, __LINE__)); \
-  static void DOORSTEP_CONCAT(doorstepRecord_, __LINE__)([[maybe_unused]] ::platform::RecordBuilder<Type>& r)
+#define DOORSTEP_RECORD(Type) DOORSTEP_REGISTRATION_(RegisterRecord, RecordBuilder, Type, #Type, r, __COUNTER__)
 
 /// Registers the value names of an enumeration.
-#define DOORSTEP_ENUM(Type)                                                                      \
-  static void DOORSTEP_CONCAT(doorstepEnum_, __LINE__)(::platform::EnumBuilder<Type>&);           \
-  [[maybe_unused]] static const bool DOORSTEP_CONCAT(doorstepEnumRegistered_, __LINE__) =        \
-      ::platform::detail::RegisterEnum<Type>(#Type, &DOORSTEP_CONCAT(doorstepEnum_, __LINE__));  \
-  static void DOORSTEP_CONCAT(doorstepEnum_, __LINE__)([[maybe_unused]] ::platform::EnumBuilder<Type>& e)
+#define DOORSTEP_ENUM(Type) DOORSTEP_REGISTRATION_(RegisterEnum, EnumBuilder, Type, #Type, e, __COUNTER__)
+
+/// Calls the registration function of a class, record or enumeration that has a block above.
+#define DOORSTEP_REGISTER(Type)                             \
+  do {                                                      \
+    void DoorstepRegister(::platform::TypeTag<Type>);       \
+    DoorstepRegister(::platform::TypeTag<Type>{});          \
+  } while (false)
+
+/// Registers, before main(), a class of a program's own sources (a test's or a benchmark's helper
+/// classes); write it after the class's block, in the same namespace. Library classes go through
+/// their library's Register...Types() instead.
+#define DOORSTEP_REGISTER_AT_START(Type)                                                           \
+  [[maybe_unused]] static const bool DOORSTEP_CONCAT(doorstepRegisteredAtStart_, __COUNTER__) = [] { \
+    DOORSTEP_REGISTER(Type);                                                                          \
+    return true;                                                                                      \
+  }()

@@ -1,6 +1,6 @@
 #include "platform/core/Reflection.h"
 
-#include <cassert>
+#include <stdexcept>
 
 namespace platform {
 
@@ -96,29 +96,47 @@ std::vector<std::string> TypeRegistry::TypeNames() const {
   return names;
 }
 
-TypeInfo& TypeRegistry::AddType(std::string name, std::type_index type) {
-  assert(!byName_.count(name) && "TypeRegistry: a class is registered twice; register it in one place");
+std::vector<std::string> TypeRegistry::EnumNames() const {
+  std::vector<std::string> names;
+  for (auto& [t, e] : enums_) names.push_back(e->name);
+  return names;
+}
+
+std::vector<std::string> TypeRegistry::RecordNames() const {
+  std::vector<std::string> names;
+  for (auto& [t, r] : records_) names.push_back(r->name);
+  return names;
+}
+
+TypeInfo* TypeRegistry::AddType(std::string name, std::type_index type) {
+  if (auto it = byName_.find(name); it != byName_.end()) {
+    if (it->second->type == type) return nullptr;
+    throw std::logic_error("TypeRegistry: two classes are registered as \"" + name + "\"");
+  }
+  if (byType_.count(type)) throw std::logic_error("TypeRegistry: a class is registered under two names, the second \"" + name + "\"");
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = type;
-  TypeInfo& ref = *info;
-  byType_[type] = &ref;
+  TypeInfo* ref = info.get();
+  byType_[type] = ref;
   byName_[std::move(name)] = std::move(info);
   return ref;
 }
 
-EnumInfo& TypeRegistry::AddEnum(std::string name, std::type_index type) {
+EnumInfo* TypeRegistry::AddEnum(std::string name, std::type_index type) {
   auto& slot = enums_[type];
+  if (slot) return nullptr;
   slot = std::make_unique<EnumInfo>();
   slot->name = std::move(name);
-  return *slot;
+  return slot.get();
 }
 
-RecordInfo& TypeRegistry::AddRecord(std::string name, std::type_index type) {
+RecordInfo* TypeRegistry::AddRecord(std::string name, std::type_index type) {
   auto& slot = records_[type];
+  if (slot) return nullptr;
   slot = std::make_unique<RecordInfo>();
   slot->name = std::move(name);
-  return *slot;
+  return slot.get();
 }
 
 }  // namespace platform

@@ -117,9 +117,14 @@ class TypeRegistry {
   const RecordInfo* FindRecord(std::type_index type) const;
   std::vector<std::string> TypeNames() const;
 
-  TypeInfo& AddType(std::string name, std::type_index type);
-  EnumInfo& AddEnum(std::string name, std::type_index type);
-  RecordInfo& AddRecord(std::string name, std::type_index type);
+  std::vector<std::string> EnumNames() const;
+  std::vector<std::string> RecordNames() const;
+
+  /// A new entry to fill in, or nullptr when the type is registered already. Throws
+  /// std::logic_error when another type holds the name.
+  TypeInfo* AddType(std::string name, std::type_index type);
+  EnumInfo* AddEnum(std::string name, std::type_index type);
+  RecordInfo* AddRecord(std::string name, std::type_index type);
 
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;

@@ -43,9 +43,6 @@ bool ParseCombine(const std::string& s, PhysicMaterialCombine& out) {
     }
   return false;
 }
-
-// Registered when the library is linked, so scene files can name material assets.
-[[maybe_unused]] const bool gLoaderRegistered = (PhysicMaterial::RegisterLoader(), true);
 }  // namespace
 
 const PhysicMaterial& PhysicMaterial::Default() {

@@ -45,14 +45,13 @@ bool ReadColor(const nlohmann::json& j, const char* key, Color& out, std::string
   return true;
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
-  Assets::RegisterLoader(Material::AssetKind, [](const std::string& path, std::string& error) {
-    return std::static_pointer_cast<void>(Material::LoadFile(path, error));
-  });
-  return true;
-}();
-
 }  // namespace
+
+void Material::RegisterLoader() {
+  Assets::RegisterLoader(AssetKind, [](const std::string& path, std::string& error) {
+    return std::static_pointer_cast<void>(LoadFile(path, error));
+  });
+}
 
 std::shared_ptr<Material> Material::LoadFile(const std::string& path, std::string& error) {
   std::string reason;

@@ -26,6 +26,8 @@ class Material {
   /// Reads a material file: {"color": [r, g, b, a], "emission": [r, g, b], "transparent": true,
   /// "unlit": 0.5}; every key optional. On failure returns nullptr with "PATH: reason" in error.
   static std::shared_ptr<Material> LoadFile(const std::string& path, std::string& error);
+  /// Registers the "Material" asset loader (safe to call again).
+  static void RegisterLoader();
   /// The same from text; origin names it in error messages.
   static std::shared_ptr<Material> Parse(const std::string& text, const std::string& origin, std::string& error);
 };

@@ -15,8 +15,6 @@ namespace {
 // A file bigger than this is not an icon or a texture we would draw.
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 
-[[maybe_unused]] const bool kLoaderRegistered = (Sprite::RegisterAssetLoader(), true);
-
 }  // namespace
 
 Sprite::Sprite(int width, int height, std::vector<std::uint8_t> rgba, std::string name)

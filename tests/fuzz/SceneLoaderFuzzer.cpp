@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/AllTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/LogCapture.h"
 #include "platform/scene/SceneLoader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  app::RegisterAllTypes();
   platform::Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
   return 0;
 }

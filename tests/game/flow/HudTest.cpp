@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/AllTypes.h"
 #include "game/ui/FadeEffect.h"
 #include "game/ui/SafeAreaDetection.h"
 #include "game/ui/SafeAreaPanel.h"
@@ -101,6 +102,7 @@ TEST(SafeAreaPanel, AnchorsFollowTheSafeArea) {
 }
 
 TEST(FadeEffect, FadeOutShowsTheImageAndItsClipHidesItAtTheEnd) {
+  app::RegisterAllTypes();
   TempContent content;
   std::ifstream source(std::string(DOORSTEP_SOURCE_DIR) + "/content/animators/Fade.json");
   std::stringstream text;
@@ -131,6 +133,7 @@ TEST(FadeEffect, FadeOutShowsTheImageAndItsClipHidesItAtTheEnd) {
 }
 
 TEST(LoadingScreen, LoadsTheSceneItIsSentAndFillsItsBar) {
+  app::RegisterAllTypes();
   TempContent content;
   std::ifstream source(std::string(DOORSTEP_SOURCE_DIR) + "/content/templates/Loading.json");
   std::stringstream text;

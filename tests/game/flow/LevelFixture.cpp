@@ -1,5 +1,6 @@
 #include "tests/game/flow/LevelFixture.h"
 
+#include "app/AllTypes.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -12,10 +13,12 @@ using namespace platform;
 DOORSTEP_TYPE_NAMED(leveltest::LoadRecorder, "LoadRecorder") {
   r.Method("LoadLevel", &leveltest::LoadRecorder::LoadLevel);
 }
+DOORSTEP_REGISTER_AT_START(leveltest::LoadRecorder);
 
 namespace leveltest {
 
 LevelFixture::LevelFixture(LevelOptions options) {
+  app::RegisterAllTypes();
   PlayerPrefs::OpenInMemory();
   LoadRecorder::requests.clear();
   std::string list = R"({"scenes": [)";

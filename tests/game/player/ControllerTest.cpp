@@ -16,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kFrame = 1.0f / 60.0f;
 
 // The joystick character on a small physics scene: a kinematic capsule that is placed into the
 // markers, and a camera looking along +z.
@@ -54,7 +54,7 @@ struct ControllerRig {
   }
   void WalkInto(const GameObject& marker) {
     body->transform().SetPosition(marker.transform().position());
-    engine.RunFrames(3, kDt);
+    engine.RunFrames(3, kFrame);
   }
   int Count(const char* line) const { return log.Count(line); }
 
@@ -82,12 +82,12 @@ TEST(JoystickController, MarkersActByNameAndType) {
   };
   for (const Case& c : cases) {
     ControllerRig rig;
-    rig.engine.Frame(kDt);
+    rig.engine.Frame(kFrame);
     ASSERT_EQ(rig.Count("Walk"), 1);
     GameObject& marker = rig.Marker(c.name, c.type, {4, 0, 6});
     rig.WalkInto(marker);
     rig.body->transform().SetPosition({4, 0, 6.3f});
-    rig.engine.Frame(kDt);
+    rig.engine.Frame(kFrame);
     EXPECT_EQ(rig.controller->playerState, c.state) << c.name;
     EXPECT_EQ(rig.Count("IdleState"), c.idleLines) << c.name;
     EXPECT_EQ(rig.Count("Ring Bell"), c.snapped ? 1 : 0) << c.name;
@@ -97,7 +97,7 @@ TEST(JoystickController, MarkersActByNameAndType) {
 
 TEST(JoystickController, TwoRingMarkersInQuickSuccessionGestureOnceAndIdleTwice) {
   ControllerRig rig;
-  rig.engine.Frame(kDt);
+  rig.engine.Frame(kFrame);
   GameObject& first = rig.Marker("Trigger", Controller::PlayerState::RingBell, {4, 3, 6});
   GameObject& second = rig.Marker("Trigger", Controller::PlayerState::RingBell, {-8, 0, 2});
   rig.WalkInto(first);
@@ -107,12 +107,12 @@ TEST(JoystickController, TwoRingMarkersInQuickSuccessionGestureOnceAndIdleTwice)
   EXPECT_FLOAT_EQ(at.y, 0.0f);
   EXPECT_NEAR(rig.body->transform().eulerAngles().y, 90.0f, 1e-3f);
   EXPECT_FALSE(rig.controller->canRingBellForTest());
-  rig.engine.RunSeconds(1.0f, kDt);
+  rig.engine.RunSeconds(1.0f, kFrame);
   rig.WalkInto(second);
   EXPECT_EQ(rig.Count("Ring Bell"), 1);
   EXPECT_EQ(rig.Count("IdleState"), 1);  // the second goes straight to idle
   EXPECT_FLOAT_EQ(rig.body->transform().position().x, -8.0f);
-  rig.engine.RunSeconds(1.5f, kDt);
+  rig.engine.RunSeconds(1.5f, kFrame);
   EXPECT_EQ(rig.Count("IdleState"), 2);
   EXPECT_TRUE(rig.controller->canMoveForTest());
 }
@@ -120,12 +120,12 @@ TEST(JoystickController, TwoRingMarkersInQuickSuccessionGestureOnceAndIdleTwice)
 TEST(JoystickController, TheJoystickTurnsTheModelRelativeToTheCamera) {
   ControllerRig rig;
   rig.stick->SetValue({1, 0});
-  rig.engine.RunSeconds(1.0f, kDt);
+  rig.engine.RunSeconds(1.0f, kFrame);
   EXPECT_FLOAT_EQ(rig.controller->speedForTest(), 1.0f);
   // The camera looks along +z, so the stick's right is +x: the model faces yaw 90.
   EXPECT_NEAR(rig.controller->character->eulerAngles().y, 90.0f, 1.0f);
   rig.stick->SetValue({0, 0});
-  rig.engine.RunSeconds(0.5f, kDt);
+  rig.engine.RunSeconds(0.5f, kFrame);
   EXPECT_NEAR(rig.controller->character->eulerAngles().y, 90.0f, 1.0f);  // a centred stick holds
   EXPECT_FLOAT_EQ(rig.controller->speedForTest(), 0.0f);
 }

@@ -64,7 +64,7 @@ struct WalkCase {
   bool walks;
 };
 
-const char* LocoName(Loco l) {
+const char* LocomotionName(Loco l) {
   switch (l) {
     case Loco::FreeWithStrafe: return "FreeWithStrafe";
     case Loco::OnlyFree: return "OnlyFree";
@@ -74,7 +74,7 @@ const char* LocoName(Loco l) {
   }
   return "Unknown";
 }
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << LocoName(c.locomotion) << (c.walks ? " walks" : " stands"); }
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << LocomotionName(c.locomotion) << (c.walks ? " walks" : " stands"); }
 
 class LocomotionTypes : public testing::TestWithParam<WalkCase> {};
 
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Controller, LocomotionTypes,
                          testing::Values(WalkCase{Loco::FreeWithStrafe, true}, WalkCase{Loco::OnlyFree, true},
                                          WalkCase{Loco::OnlyStrafe, true}, WalkCase{Loco::FreeWithSneak, false},
                                          WalkCase{Loco::OnlySneak, false}),
-                         [](const testing::TestParamInfo<WalkCase>& info) { return std::string(LocoName(info.param.locomotion)); });
+                         [](const testing::TestParamInfo<WalkCase>& info) { return std::string(LocomotionName(info.param.locomotion)); });
 
 void PressKey(PlayerRig& rig, KeyCode key) {
   rig.inputSystem->FeedKey(key, true);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AllTypes.h"
 #include "game/player/vThirdPersonController.h"
 #include "game/player/vThirdPersonInput.h"
 #include "platform/anim/Animator.h"
@@ -45,6 +46,7 @@ struct PlayerRig {
 
   PlayerRig() {
     using namespace platform;
+    app::RegisterAllTypes();
     inputSystem = &engine.AddSystem(std::make_unique<InputSystem>());
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     engine.AddSystem(std::make_unique<AnimatorSystem>());

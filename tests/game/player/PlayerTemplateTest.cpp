@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/AllTypes.h"
 #include "game/player/vAnimatorParameters.h"
 #include "platform/core/Assets.h"
 #include "platform/scene/SceneLoader.h"
@@ -12,6 +13,7 @@ namespace {
 class PlayerContent : public testing::Test {
  protected:
   void SetUp() override {
+    app::RegisterAllTypes();
     previousRoot_ = Assets::Root();
     Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
     SceneLoader::ClearTemplateCache();

@@ -8,6 +8,7 @@
 namespace anim_test {
 
 DOORSTEP_RECORD(Tint) { r.Field("strength", &Tint::strength); }
+DOORSTEP_REGISTER_AT_START(Tint);
 
 DOORSTEP_TYPE(Swatch) {
   r.Field("color", &Swatch::color);
@@ -17,10 +18,13 @@ DOORSTEP_TYPE(Swatch) {
   r.Method("DisableImage", &Swatch::DisableImage);
   r.Method("Mark", &Swatch::Mark);
 }
+DOORSTEP_REGISTER_AT_START(Swatch);
 
 DOORSTEP_TYPE(HookRecorder) {}
+DOORSTEP_REGISTER_AT_START(HookRecorder);
 
 DOORSTEP_TYPE(RootMotionTaker) { r.Method("OnAnimatorMove", &RootMotionTaker::OnAnimatorMove); }
+DOORSTEP_REGISTER_AT_START(RootMotionTaker);
 
 void Swatch::Note(const std::string& what) {
   if (journal) journal->push_back(what + " @" + std::to_string(platform::Time::frameCount()));

@@ -17,6 +17,7 @@ class FakeImage : public platform::Behaviour {
   platform::Color color;
 };
 DOORSTEP_TYPE_NAMED(FakeImage, "Image") { r.Field("color", &FakeImage::color); }
+DOORSTEP_REGISTER_AT_START(FakeImage);
 }  // namespace
 
 TEST(AnimationClips, TheFadeAnimatesAlphaAndCallsDisableImageAtItsEnd) {

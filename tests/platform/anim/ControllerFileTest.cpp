@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimTestScene.h"
+#include "platform/anim/AnimTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/LogCapture.h"
 
@@ -56,6 +57,7 @@ TEST(AnimatorControllerFile, ContentMistakesNameTheFileAndTheJsonPointer) {
 
 // Past the double range the JSON library throws out_of_range, which escaped without the file.
 TEST(AnimatorControllerFile, NumbersNoDoubleHoldsNameTheFileAndTheirPlace) {
+  platform::RegisterAnimTypes();  // the asset loader, reached through Assets::Load
   const std::string digits400(400, '9');
   const struct {
     std::string text;
@@ -102,6 +104,7 @@ TEST(AnimatorControllerFile, SyntaxErrorsGiveLineAndColumn) {
 }
 
 TEST(AnimatorControllerFile, TheAssetLoaderRefusesABadFileAndTheAnimatorStaysIdle) {
+  platform::RegisterAnimTypes();
   const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "anim_loader_test";
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "broken.json") << R"({"states": [{"name": "A", "transitions": [{"to": "B", "exitTime": 1}]}]})";

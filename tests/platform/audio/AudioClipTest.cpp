@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Assets.h"
 
 using platform::AudioClip;
@@ -89,6 +90,7 @@ TEST(AudioClips, BadFilesAreRefusedWithTheirName) {
 }
 
 TEST(AudioClips, LoadThroughTheAssetRegistry) {
+  platform::RegisterAudioTypes();
   const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "audio_loader_test";
   std::filesystem::create_directories(dir);
   const std::vector<std::uint8_t> wav = AudioClip::Silence(0.75f)->bytes();

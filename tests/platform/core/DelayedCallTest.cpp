@@ -33,8 +33,11 @@ DOORSTEP_TYPE(Target) {
   r.Method("Speed", &Target::Speed);
   r.Method("Say", &Target::Say);
 }
+DOORSTEP_REGISTER_AT_START(Target);
 DOORSTEP_TYPE(Other) { r.Method("Ping", &Other::Ping); }
+DOORSTEP_REGISTER_AT_START(Other);
 DOORSTEP_TYPE(Silent) {}
+DOORSTEP_REGISTER_AT_START(Silent);
 
 struct Fixture {
   Engine engine;

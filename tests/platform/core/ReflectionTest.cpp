@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 
@@ -24,11 +26,15 @@ class Derived : public Base {
   Ref<GameObject> target;
   Base* buddy = nullptr;
 };
+class Impostor : public Behaviour {};
 }  // namespace
 
 DOORSTEP_ENUM(Mood) { e.Value("Calm", Mood::Calm).Value("Angry", Mood::Angry); }
+DOORSTEP_REGISTER_AT_START(Mood);
 DOORSTEP_RECORD(Waypoint) { r.Field("point", &Waypoint::point).Field("wait", &Waypoint::wait); }
+DOORSTEP_REGISTER_AT_START(Waypoint);
 DOORSTEP_TYPE(Base) { r.Field("lives", &Base::lives).Method("Reset", &Base::Reset); }
+DOORSTEP_REGISTER_AT_START(Base);
 DOORSTEP_TYPE(Derived) {
   r.Base<Base>()
       .Field("mood", &Derived::mood)
@@ -36,6 +42,23 @@ DOORSTEP_TYPE(Derived) {
       .Field("pair", &Derived::pair)
       .Field("target", &Derived::target)
       .Field("buddy", &Derived::buddy);
+}
+DOORSTEP_REGISTER_AT_START(Derived);
+DOORSTEP_TYPE_NAMED(Impostor, "Base") {}  // registered by the test below only
+
+TEST(Reflection, RegisteringAgainKeepsOneClassAndARivalForItsNameIsRefused) {
+  const TypeInfo* before = TypeRegistry::Instance().Find("Base");
+  ASSERT_NE(before, nullptr);
+  DOORSTEP_REGISTER(Base);
+  DOORSTEP_REGISTER(Mood);
+  EXPECT_EQ(TypeRegistry::Instance().Find("Base"), before);
+  EXPECT_EQ(before->fields.size(), 1u);
+  EXPECT_EQ(before->methods.size(), 1u);
+  EXPECT_EQ(TypeRegistry::Instance().FindEnum(typeid(Mood))->values.size(), 2u);
+
+  EXPECT_THROW(DOORSTEP_REGISTER(Impostor), std::logic_error);
+  EXPECT_EQ(TypeRegistry::Instance().Find("Base"), before);
+  EXPECT_EQ(TypeRegistry::Instance().Find(typeid(Impostor)), nullptr);
 }
 
 TEST(Reflection, FieldsAndMethodsOfBasesAreFoundThroughTheDerivedClass) {

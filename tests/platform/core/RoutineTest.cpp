@@ -50,6 +50,7 @@ class Sequencer : public Behaviour {
 };
 
 DOORSTEP_TYPE(Sequencer) { r.Method("Named", &Sequencer::Named); }
+DOORSTEP_REGISTER_AT_START(Sequencer);
 
 struct Fixture {
   Engine engine;

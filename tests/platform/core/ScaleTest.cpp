@@ -12,7 +12,7 @@
 using namespace platform;
 
 namespace {
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kFrame = 1.0f / 60.0f;
 
 class DestroyCounter : public Behaviour {
  public:
@@ -55,7 +55,7 @@ TEST(Scale, ADeepChainIsFreedAtTheEndOfTheFrameAndAtTeardown) {
       Engine engine;
       std::vector<GameObject*> chain = Chain(engine, length, &destroyed);
       engine.Destroy(*chain.front());
-      engine.Frame(kDt);
+      engine.Frame(kFrame);
       EXPECT_EQ(destroyed, length);
       EXPECT_EQ(engine.objectCount(), 0u);
       Chain(engine, length, &destroyed);  // left for the engine's own teardown
@@ -108,7 +108,7 @@ TEST(Scale, FiftyThousandObjectsAreFreedInOneFrame) {
     }
     GameObject& keepLast = engine.CreateObject("keepLast", parent);
     for (std::size_t i = 0; i < doomed.size(); ++i) engine.Destroy(*doomed[i]);
-    engine.Frame(kDt);
+    engine.Frame(kFrame);
     EXPECT_EQ(destroyed, 50000);
     const std::vector<GameObject*> kept{&keepLast};
     EXPECT_EQ(engine.objectCount(), c.children ? 3u : 2u);

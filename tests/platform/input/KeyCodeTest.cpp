@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Reflection.h"
+#include "platform/input/InputTypes.h"
 #include "platform/input/KeyCode.h"
 
 namespace platform {
@@ -66,6 +67,7 @@ TEST(KeyCode, ByNumberOnlyKnownCodes) {
 }  // namespace platform
 
 TEST(KeyCode, SceneFilesNameKeysByTheirEnumeratorNames) {
+  platform::RegisterInputTypes();
   const platform::EnumInfo* names = platform::TypeRegistry::Instance().FindEnum(typeid(platform::KeyCode));
   ASSERT_NE(names, nullptr);
   EXPECT_EQ(names->ValueOf("LeftShift"), 304);

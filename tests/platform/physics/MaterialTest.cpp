@@ -5,6 +5,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/physics/PhysicMaterial.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ TEST(PhysicMaterial, CombineModesAndTheirPrecedence) {
 class MaterialFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::RegisterPhysicsTypes();
     dir = std::filesystem::temp_directory_path() / ("doorstep_material_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Assets::SetRoot(dir.string());

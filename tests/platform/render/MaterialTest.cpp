@@ -9,6 +9,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Projector.h"
+#include "platform/render/RenderTypes.h"
 
 using namespace platform;
 
@@ -51,6 +52,7 @@ TEST(Material, RefusesMalformedFilesNamingThePathAndTheFault) {
 }
 
 TEST(Material, LoadsAsAnAssetByKind) {
+  platform::RegisterRenderTypes();
   const std::string dir = testing::TempDir();
   std::ofstream(dir + "/red.json") << R"({"color": [1, 0, 0]})";
   Assets::SetRoot(dir);

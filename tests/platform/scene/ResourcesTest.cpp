@@ -20,6 +20,7 @@ struct Limits {
 DOORSTEP_RECORD(Limits) {
   r.Field("retries", &Limits::retries).Field("host", &Limits::host).Field("spots", &Limits::spots).Field("mood", &Limits::mood);
 }
+DOORSTEP_REGISTER_AT_START(Limits);
 
 TEST(Resources, LoadsANamedRecordAndKeepsFieldsTheFileLeavesOut) {
   TempContent content;

@@ -60,6 +60,7 @@ class SceneSystemFixture : public ::testing::Test {
 }  // namespace
 
 DOORSTEP_TYPE(Counter) { r.Method("Bump", &Counter::Bump); }
+DOORSTEP_REGISTER_AT_START(Counter);
 
 TEST_F(SceneSystemFixture, ReportsTheBuildListAndTheActiveScene) {
   EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);

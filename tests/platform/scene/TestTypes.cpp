@@ -34,12 +34,15 @@ using scenetest::Mood;
 using scenetest::Waypoint;
 
 DOORSTEP_ENUM(Mood) { e.Value("Calm", Mood::Calm).Value("Angry", Mood::Angry); }
+DOORSTEP_REGISTER_AT_START(Mood);
 DOORSTEP_RECORD(Waypoint) {
   r.Field("point", &Waypoint::point).Field("wait", &Waypoint::wait).Field("marker", &Waypoint::marker);
 }
+DOORSTEP_REGISTER_AT_START(Waypoint);
 DOORSTEP_TYPE(Marker) {
   r.Field("value", &Marker::value).Method("Ping", &Marker::Ping).Method("SetValue", &Marker::SetValue);
 }
+DOORSTEP_REGISTER_AT_START(Marker);
 DOORSTEP_TYPE(Everything) {
   r.Field("flag", &Everything::flag)
       .Field("count", &Everything::count)
@@ -65,3 +68,4 @@ DOORSTEP_TYPE(Everything) {
       .Field("note", &Everything::note)
       .Field("onUse", &Everything::onUse);
 }
+DOORSTEP_REGISTER_AT_START(Everything);

@@ -41,7 +41,9 @@ DOORSTEP_TYPE(testing_support::ClickReceiver) {
   r.Method("TakeString", &testing_support::ClickReceiver::TakeString);
   r.Method("Explode", &testing_support::ClickReceiver::Explode);
 }
+DOORSTEP_REGISTER_AT_START(testing_support::ClickReceiver);
 DOORSTEP_TYPE(testing_support::OtherReceiver) { r.Method("Ping", &testing_support::OtherReceiver::Ping); }
+DOORSTEP_REGISTER_AT_START(testing_support::OtherReceiver);
 
 namespace platform {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UISystem.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform {
 namespace {
@@ -25,6 +26,7 @@ TEST(Image, FillAmountIsHeldWithinZeroAndOne) {
 }
 
 TEST(Image, FillAmountWrittenThroughTheRegistryIsClampedWhenRead) {
+  platform::RegisterUiTypes();
   const TypeInfo* info = TypeRegistry::Instance().Find("Image");
   ASSERT_NE(info, nullptr);
   const FieldInfo* field = info->FindField("fillAmount");

@@ -1,0 +1,35 @@
+#include "app/AllTypes.h"
+
+#include "game/flow/FlowTypes.h"
+#include "game/interaction/InteractionTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "game/ui/GameUiTypes.h"
+#include "game/watchers/WatcherTypes.h"
+#include "services/ads/AdsTypes.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/camera/CameraTypes.h"
+#include "platform/input/InputTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
+
+namespace app {
+
+void RegisterAllTypes() {
+  platform::RegisterAnimTypes();
+  platform::RegisterAudioTypes();
+  platform::RegisterCameraTypes();
+  platform::RegisterInputTypes();
+  platform::RegisterPhysicsTypes();
+  platform::RegisterRenderTypes();
+  platform::RegisterUiTypes();
+  RegisterFlowTypes();
+  RegisterPlayerTypes();
+  RegisterGameUiTypes();
+  RegisterWatcherTypes();
+  RegisterInteractionTypes();
+  RegisterAdsTypes();
+}
+
+}  // namespace app
