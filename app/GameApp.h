@@ -7,7 +7,7 @@
 namespace platform {
 class Engine;
 class Window;
-}
+}  // namespace platform
 
 namespace app {
 

@@ -89,7 +89,8 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
                            std::from_chars(text.data(), text.data() + x, w).ptr == text.data() + x &&
                            std::from_chars(text.data() + x + 1, end, h).ptr == end && x > 0 && x + 1 < text.size() &&
                            w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
-           if (!ok) throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT (64..16384 each), got '" + text + "'");
+           if (!ok)
+             throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT (64..16384 each), got '" + text + "'");
            o.window = {w, h};
          },
          "Window size, or the screen size of a headless run, as WIDTHxHEIGHT")

@@ -22,12 +22,12 @@ struct RunOptions {
   std::optional<double> seconds;
   double dt = 1.0 / 60.0;
   std::uint64_t seed = 0;
-  std::string dataDir;    // empty: the XDG data folder
-  std::string traceFile;  // empty: no trace
-  std::string platform;   // empty: DOORSTEP_PLATFORM or desktop
-  std::string inputFile;  // empty: no scripted input
-  std::vector<std::string> watch;  // objects whose position and facing go into the trace
-  std::string screenshot;  // empty: none; window mode only
+  std::string dataDir;                   // empty: the XDG data folder
+  std::string traceFile;                 // empty: no trace
+  std::string platform;                  // empty: DOORSTEP_PLATFORM or desktop
+  std::string inputFile;                 // empty: no scripted input
+  std::vector<std::string> watch;        // objects whose position and facing go into the trace
+  std::string screenshot;                // empty: none; window mode only
   std::array<int, 2> window{1280, 720};  // width and height: the window's, or the screen of a headless run
 };
 

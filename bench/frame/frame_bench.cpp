@@ -26,8 +26,8 @@ void IdleSceneFrame(benchmark::State& state) {
   engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
   engine.AddSystem(std::make_unique<platform::AudioSystem>(platform::AudioSettings{.openDevice = false}));
   std::string error;
-  auto controller =
-      platform::AnimatorController::LoadFile(std::string(DOORSTEP_SOURCE_DIR) + "/content/animators/Player.json", error);
+  auto controller = platform::AnimatorController::LoadFile(
+      std::string(DOORSTEP_SOURCE_DIR) + "/content/animators/Player.json", error);
   const int idle = static_cast<int>(state.range(0));
   for (int i = 0; i < idle; i += 2) {
     auto& prop = engine.CreateObject("Prop" + std::to_string(i));

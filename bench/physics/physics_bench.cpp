@@ -40,8 +40,7 @@ struct Street {
     }
     for (int i = 0; i < 20; ++i) {
       const Vector3 size(0.6f + 3 * u(rng), 0.8f + u(rng), 0.6f + 1.5f * u(rng));
-      Box("Prop", {-90 + 9.0f * i + 4 * u(rng), size.y * 0.5f, (u(rng) - 0.5f) * 12}, size, 90.0f * u(rng),
-          kWallLayer);
+      Box("Prop", {-90 + 9.0f * i + 4 * u(rng), size.y * 0.5f, (u(rng) - 0.5f) * 12}, size, 90.0f * u(rng), kWallLayer);
     }
     for (int i = 0; i < 6; ++i) coneOrigins.push_back({-60.0f + 22.0f * i, 1.6f, (i % 2 ? 4.0f : -4.0f)});
     engine.Frame(0.02f);
@@ -167,7 +166,8 @@ void BM_PhysicsStepBusyStreet(benchmark::State& state) {
   capsule.height = 1.8f;
   Rigidbody& body = player.AddComponent<Rigidbody>();
   body.SetFreezeRotation(true);
-  for (int i = 0; i < 10; ++i) s.Box("Bell", {-80.0f + 16 * i, 1, 8}, {1.5f, 2, 1.5f}, 0, 0).GetComponent<BoxCollider>()->isTrigger = true;
+  for (int i = 0; i < 10; ++i)
+    s.Box("Bell", {-80.0f + 16 * i, 1, 8}, {1.5f, 2, 1.5f}, 0, 0).GetComponent<BoxCollider>()->isTrigger = true;
   for (int i = 0; i < 7; ++i) {
     GameObject& walker = s.engine.CreateObject(i < 6 ? "Resident" : "PoliceCar");
     auto& c = walker.AddComponent<CapsuleCollider>();

@@ -12,7 +12,8 @@ using namespace platform;
 namespace {
 
 std::string StorePath() {
-  return std::filesystem::temp_directory_path().string() + "/doorstep-bench-prefs-" + std::to_string(::getpid()) + ".sqlite";
+  return std::filesystem::temp_directory_path().string() + "/doorstep-bench-prefs-" + std::to_string(::getpid()) +
+         ".sqlite";
 }
 
 void RemoveStore(const std::string& path) {

@@ -84,13 +84,16 @@ void BM_Frame(benchmark::State& state) {
     sun.transform().SetRotation(Quat::Euler(50, 30, 0));
     sun.AddComponent<Light>();
     const int n = static_cast<int>(state.range(0));
-    const PrimitiveType kinds[] = {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Sphere, PrimitiveType::Capsule};
+    const PrimitiveType kinds[] = {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Sphere,
+                                   PrimitiveType::Capsule};
     std::vector<std::shared_ptr<Material>> materials;
-    for (int i = 0; i < 8; ++i) materials.push_back(std::make_shared<Material>(Color{0.2f + 0.1f * i, 0.5f, 0.8f - 0.1f * i, 1}));
+    for (int i = 0; i < 8; ++i)
+      materials.push_back(std::make_shared<Material>(Color{0.2f + 0.1f * i, 0.5f, 0.8f - 0.1f * i, 1}));
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
     for (int i = 0; i < n; ++i) {
       GameObject& o = engine.CreateObject("Prop");
-      o.transform().SetPosition({static_cast<float>(i % side) * 1.5f - side * 0.75f, 0.5f, static_cast<float>(i / side) * 1.5f});
+      o.transform().SetPosition(
+          {static_cast<float>(i % side) * 1.5f - side * 0.75f, 0.5f, static_cast<float>(i / side) * 1.5f});
       o.AddComponent<MeshFilter>().primitive = kinds[i % 4];
       o.AddComponent<MeshRenderer>().sharedMaterial = materials[static_cast<std::size_t>(i) % materials.size()];
     }

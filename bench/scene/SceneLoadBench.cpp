@@ -33,14 +33,17 @@ std::string BigScene() {
     int root = id++;
     if (r) s += ",";
     s += R"({"id": "o)" + std::to_string(root) + R"(", "name": "House )" + std::to_string(r) +
-         R"(", "transform": {"position": [)" + std::to_string(r) + R"(, 0, 3], "rotation": [0, 90, 0]},)"
+         R"(", "transform": {"position": [)" + std::to_string(r) +
+         R"(, 0, 3], "rotation": [0, 90, 0]},)"
          R"("components": [{"type": "Prop", "fields": {"speed": 1.5, "order": 3, "label": "root", "offset": [1, 2, 3],)"
          R"("route": [[0, 0, 0], [1, 0, 0], [2, 0, 1]], "target": "o0"}}], "children": [)";
     for (int c = 0; c < 4; ++c) {
       int child = id++;
       if (c) s += ",";
-      s += R"({"id": "o)" + std::to_string(child) + R"(", "transform": {"position": [0, 1, 0]}, "components": [{"type": "Prop", "fields": )"
-           R"({"speed": 2, "order": )" + std::to_string(c) + R"(, "label": "child", "offset": [0, 0, 1], "route": [], "target": "o)" +
+      s += R"({"id": "o)" + std::to_string(child) +
+           R"(", "transform": {"position": [0, 1, 0]}, "components": [{"type": "Prop", "fields": )"
+           R"({"speed": 2, "order": )" +
+           std::to_string(c) + R"(, "label": "child", "offset": [0, 0, 1], "route": [], "target": "o)" +
            std::to_string(root) + R"("}}]})";
     }
     s += "]}";
@@ -76,7 +79,8 @@ void LoadBigScene(benchmark::State& state) {
     auto roots = plan->Build(engine);
     plan.reset();
     benchmark::DoNotOptimize(roots.data());
-    bestLoad = std::min(bestLoad, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    bestLoad =
+        std::min(bestLoad, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     engine.DestroySceneObjects();
     engine.Frame(1.0f / 60.0f);

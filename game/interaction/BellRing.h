@@ -27,7 +27,6 @@ class BellRing : public platform::Behaviour {
   void OnRingBellFinish();
 
  private:
-
   float timeduration = 0;
   platform::Vector3 newpos{0.0f};
   platform::Vector3 startpos{0.0f};

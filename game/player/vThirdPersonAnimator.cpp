@@ -28,11 +28,11 @@ void vThirdPersonAnimator::UpdateAnimator() {
   if (_isStrafing) {
     animator->SetFloat(vAnimatorParameters::InputHorizontal, blocked ? 0.0f : horizontalSpeed,
                        strafeSpeed.animationSmooth, dt);
-    animator->SetFloat(vAnimatorParameters::InputVertical, blocked ? 0.0f : verticalSpeed,
-                       strafeSpeed.animationSmooth, dt);
+    animator->SetFloat(vAnimatorParameters::InputVertical, blocked ? 0.0f : verticalSpeed, strafeSpeed.animationSmooth,
+                       dt);
   } else {
-    animator->SetFloat(vAnimatorParameters::InputVertical, blocked ? 0.0f : verticalSpeed,
-                       freeSpeed.animationSmooth, dt);
+    animator->SetFloat(vAnimatorParameters::InputVertical, blocked ? 0.0f : verticalSpeed, freeSpeed.animationSmooth,
+                       dt);
   }
   animator->SetFloat(vAnimatorParameters::InputMagnitude, blocked ? 0.0f : inputMagnitude,
                      activeSpeed().animationSmooth, dt);

@@ -75,10 +75,9 @@ void vThirdPersonController::UpdateMoveDirection(Transform* referenceTransform) 
 }
 
 void vThirdPersonController::Sprint(bool value) {
-  const bool conditions =
-      Vec::SqrMagnitude(input) > 0.1f && isGrounded() &&
-      (!isStrafing() || strafeSpeed.walkByDefault ||
-       (horizontalSpeed > -0.5f && horizontalSpeed < 0.5f && verticalSpeed > 0.1f));
+  const bool conditions = Vec::SqrMagnitude(input) > 0.1f && isGrounded() &&
+                          (!isStrafing() || strafeSpeed.walkByDefault ||
+                           (horizontalSpeed > -0.5f && horizontalSpeed < 0.5f && verticalSpeed > 0.1f));
   if (conditions && value)
     SetIsSprinting(useContinuousSprint ? !isSprinting() : true);
   else

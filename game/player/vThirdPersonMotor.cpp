@@ -169,8 +169,7 @@ bool vThirdPersonMotor::jumpFwdCondition() {
   Vector3 p1 = transform().position() + _capsuleCollider->center + Vec::up * (-_capsuleCollider->height * 0.5f);
   Vector3 p2 = p1 + Vec::up * _capsuleCollider->height;
   RaycastHit hit;
-  return !Physics::CapsuleCast(p1, p2, _capsuleCollider->radius * 0.5f, transform().forward(), hit, 0.6f,
-                               groundLayer);
+  return !Physics::CapsuleCast(p1, p2, _capsuleCollider->radius * 0.5f, transform().forward(), hit, 0.6f, groundLayer);
 }
 
 void vThirdPersonMotor::CheckGround() {
@@ -211,8 +210,8 @@ void vThirdPersonMotor::CheckGroundDistance() {
   const Vector3 position = transform().position();
   float dist = 10.0f;
 
-  if (Physics::Raycast(position + Vec::up * (colliderHeight * 0.5f), Vec::down, groundHit,
-                       colliderHeight * 0.5f + dist, groundLayer) &&
+  if (Physics::Raycast(position + Vec::up * (colliderHeight * 0.5f), Vec::down, groundHit, colliderHeight * 0.5f + dist,
+                       groundLayer) &&
       !groundHit.collider->isTrigger)
     dist = position.y - groundHit.point.y;
 
@@ -221,8 +220,7 @@ void vThirdPersonMotor::CheckGroundDistance() {
                             radius + groundMaxDistance, groundLayer) &&
         !groundHit.collider->isTrigger) {
       // Measure from the surface under the contact point, not the sphere's touching point.
-      Physics::Linecast(groundHit.point + Vec::up * 0.1f, groundHit.point + Vec::down * 0.15f, groundHit,
-                        groundLayer);
+      Physics::Linecast(groundHit.point + Vec::up * 0.1f, groundHit.point + Vec::down * 0.15f, groundHit, groundLayer);
       float sphereDistance = position.y - groundHit.point.y;
       if (dist > sphereDistance) dist = sphereDistance;
     }

@@ -67,7 +67,8 @@ void CanvasManager::UpdateBellStatus() {
 }
 
 void CanvasManager::UpdateBellStatus(int /*value*/) {
-  if (LevelManager* lm = levelManager.get()) lm->currBellValue = std::clamp(lm->currBellValue + 1, 0, lm->bellObjective);
+  if (LevelManager* lm = levelManager.get())
+    lm->currBellValue = std::clamp(lm->currBellValue + 1, 0, lm->bellObjective);
   UpdateBellStatus();
 }
 

@@ -60,5 +60,6 @@ void LevelProgress::Update() {
   if (delayBeforeHeatDecrease >= 0.0f) return;
   bar->SetFillAmount(bar->fillAmount() + Time::deltaTime() / -15.0f);
   if (bar->fillAmount() <= 0.1f)
-    if (CanvasGroup* group = canvasGroup.get()) group->alpha = Mathf::Lerp(group->alpha, 0.5f, Time::deltaTime() * 10.0f);
+    if (CanvasGroup* group = canvasGroup.get())
+      group->alpha = Mathf::Lerp(group->alpha, 0.5f, Time::deltaTime() * 10.0f);
 }

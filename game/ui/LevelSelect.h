@@ -1,5 +1,6 @@
 #pragma once
-// The level select that the main menu's Play opens: one button per level of the build, locked above the highest reached.
+// The level select that the main menu's Play opens: one button per level of the build, locked above the highest
+// reached.
 #include <string>
 
 #include "platform/core/Behaviour.h"

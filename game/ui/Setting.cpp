@@ -23,7 +23,8 @@ void Setting::Start() { InitSound(); }
 void Setting::InitSound() {
   soundState = PlayerPrefs::GetInt(Constant::SoundVolume, 1);
   // Only 0 and 1 are ever written; a damaged store must not index past the two icons.
-  if (Image* icon = soundIcon.get()) icon->sprite = soundIconSprite[static_cast<std::size_t>(std::clamp(soundState, 0, 1))];
+  if (Image* icon = soundIcon.get())
+    icon->sprite = soundIconSprite[static_cast<std::size_t>(std::clamp(soundState, 0, 1))];
   AudioListener::SetVolume(static_cast<float>(soundState));
 }
 

@@ -32,7 +32,8 @@ void AiAudioManager::LoadSpeechClips() {
 void AiAudioManager::Speak(const std::vector<std::shared_ptr<platform::AudioClip>>& lines) {
   // An empty list plays nothing rather than reading past its end.
   if (lines.empty() || !audioSource) return;
-  audioSource->PlayOneShot(lines[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(lines.size())))], 1.0f);
+  audioSource->PlayOneShot(lines[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(lines.size())))],
+                           1.0f);
 }
 
 void AiAudioManager::OnOpenDoor() { Speak(speechClip.onDoorOpen); }

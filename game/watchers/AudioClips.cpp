@@ -7,4 +7,6 @@ DOORSTEP_RECORD(AudioClips::SpeechClip) {
       .Field("onIdleStanding", &AudioClips::SpeechClip::onIdleStanding)
       .Field("onDetectRadar", &AudioClips::SpeechClip::onDetectRadar);
 }
-DOORSTEP_TYPE(AudioClips) { r.Field("maleSpeech", &AudioClips::maleSpeech).Field("femaleSpeech", &AudioClips::femaleSpeech); }
+DOORSTEP_TYPE(AudioClips) {
+  r.Field("maleSpeech", &AudioClips::maleSpeech).Field("femaleSpeech", &AudioClips::femaleSpeech);
+}

@@ -15,8 +15,10 @@ DOORSTEP_TYPE(CCTVCamera) {
   r.Field("radarRotationSpeed", &CCTVCamera::radarRotationSpeed)
       .Field("radarRotationAngle", &CCTVCamera::radarRotationAngle)
       .Field("timeToSpotPlayer", &CCTVCamera::timeToSpotPlayer)
-      .Field("cam", &CCTVCamera::cam).Required()
-      .Field("projector", &CCTVCamera::projector).Required()
+      .Field("cam", &CCTVCamera::cam)
+      .Required()
+      .Field("projector", &CCTVCamera::projector)
+      .Required()
       .Method("TriggetEnter", &CCTVCamera::TriggetEnter)
       .Method("TriggerExit", &CCTVCamera::TriggerExit);
 }

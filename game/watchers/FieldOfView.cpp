@@ -31,11 +31,14 @@ DOORSTEP_TYPE(FieldOfView) {
       .Field("meshResolution", &FieldOfView::meshResolution)
       .Field("edgeResolveIterations", &FieldOfView::edgeResolveIterations)
       .Field("edgeDstThreshold", &FieldOfView::edgeDstThreshold)
-      .Field("viewMeshFilter", &FieldOfView::viewMeshFilter).Required()
+      .Field("viewMeshFilter", &FieldOfView::viewMeshFilter)
+      .Required()
       .Field("radarRotationSpeed", &FieldOfView::radarRotationSpeed)
       .Field("radarRotationAngle", &FieldOfView::radarRotationAngle)
-      .Field("_AI", &FieldOfView::_AI).Required()
-      .Field("aiAudio", &FieldOfView::aiAudio).Required()
+      .Field("_AI", &FieldOfView::_AI)
+      .Required()
+      .Field("aiAudio", &FieldOfView::aiAudio)
+      .Required()
       .Method("FindTargetsWithDelay", &FieldOfView::FindTargetsWithDelay)
       .Check([](const FieldOfView& f) -> std::string {
         // The fan's step angle divides by the ray count.
@@ -157,7 +160,8 @@ FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
   const Vector3 dir = DirFromAngle(globalAngle, true);
   const Vector3 p = transform().position();
   RaycastHit hit;
-  if (Physics::Raycast(p, dir, hit, viewRadius, obstacleMask)) return ViewCastInfo(true, hit.point, hit.distance, globalAngle);
+  if (Physics::Raycast(p, dir, hit, viewRadius, obstacleMask))
+    return ViewCastInfo(true, hit.point, hit.distance, globalAngle);
   return ViewCastInfo(false, p + dir * viewRadius, viewRadius, globalAngle);
 }
 

@@ -12,9 +12,12 @@
 using namespace platform;
 
 DOORSTEP_TYPE(PoliceManager) {
-  r.Field("vehicle", &PoliceManager::vehicle).Required()
-      .Field("policeAi", &PoliceManager::policeAi).Required()
-      .Field("targetWaypoint", &PoliceManager::targetWaypoint).Required()
+  r.Field("vehicle", &PoliceManager::vehicle)
+      .Required()
+      .Field("policeAi", &PoliceManager::policeAi)
+      .Required()
+      .Field("targetWaypoint", &PoliceManager::targetWaypoint)
+      .Required()
       .TargetNeeds<VehicleWaypoint>("VehicleWaypoint")
       .Method("PlayerDetectByCar", &PoliceManager::PlayerDetectByCar)
       .Method("VehicleReached", &PoliceManager::VehicleReached);

@@ -20,8 +20,10 @@ DOORSTEP_TYPE(Radar) {
       .Field("radarRotationSpeed", &Radar::radarRotationSpeed)
       .Field("timeToSpotPlayer", &Radar::timeToSpotPlayer)
       .Field("viewDistance", &Radar::viewDistance)
-      .Field("_AI", &Radar::_AI).Required()
-      .Field("spotLight", &Radar::spotLight).Required();
+      .Field("_AI", &Radar::_AI)
+      .Required()
+      .Field("spotLight", &Radar::spotLight)
+      .Required();
 }
 
 namespace {

@@ -10,8 +10,10 @@
 using namespace platform;
 
 DOORSTEP_TYPE(Vehicle) {
-  r.Field("policeManager", &Vehicle::policeManager).Required()
-      .Field("target", &Vehicle::target).Required()
+  r.Field("policeManager", &Vehicle::policeManager)
+      .Required()
+      .Field("target", &Vehicle::target)
+      .Required()
       .Field("movementSpeed", &Vehicle::movementSpeed);
 }
 

@@ -10,12 +10,22 @@ namespace platform {
 
 /// What a curve drives on its target object.
 enum class CurveProperty {
-  LocalPositionX, LocalPositionY, LocalPositionZ,
-  LocalEulerX, LocalEulerY, LocalEulerZ,
-  LocalScaleX, LocalScaleY, LocalScaleZ,
+  LocalPositionX,
+  LocalPositionY,
+  LocalPositionZ,
+  LocalEulerX,
+  LocalEulerY,
+  LocalEulerZ,
+  LocalScaleX,
+  LocalScaleY,
+  LocalScaleZ,
   /// Root motion: never written to a transform, turned into the animator's deltas instead.
-  RootPositionX, RootPositionY, RootPositionZ,
-  RootRotationX, RootRotationY, RootRotationZ,
+  RootPositionX,
+  RootPositionY,
+  RootPositionZ,
+  RootRotationX,
+  RootRotationY,
+  RootRotationZ,
   /// A registered scene field of a component, a number or bool (`field` may reach into a
   /// vector, colour or record: "color.a").
   ComponentField,
@@ -26,7 +36,7 @@ enum class CurveProperty {
 };
 
 struct Keyframe {
-  float time = 0;   // seconds from the clip's start
+  float time = 0;  // seconds from the clip's start
   float value = 0;
 };
 
@@ -39,7 +49,7 @@ struct AnimationCurve {
 };
 
 struct CurveBinding {
-  std::string path;       // child path from the animator's object, "" for the object itself
+  std::string path;  // child path from the animator's object, "" for the object itself
   CurveProperty property = CurveProperty::LocalPositionX;
   std::string component;  // registered type name (ComponentField, ComponentEnabled)
   std::string field;      // field path (ComponentField)

@@ -118,13 +118,15 @@ struct Animator::Target {
     Transform& t = object->transform();
     const int p = static_cast<int>(property);
     switch (property) {
-      case CurveProperty::LocalPositionX: case CurveProperty::LocalPositionY: case CurveProperty::LocalPositionZ:
-        return t.localPosition()[p - static_cast<int>(CurveProperty::LocalPositionX)];
-      case CurveProperty::LocalEulerX: case CurveProperty::LocalEulerY: case CurveProperty::LocalEulerZ:
-        SyncEuler(t);
-        return euler[p - static_cast<int>(CurveProperty::LocalEulerX)];
-      case CurveProperty::LocalScaleX: case CurveProperty::LocalScaleY: case CurveProperty::LocalScaleZ:
-        return t.localScale()[p - static_cast<int>(CurveProperty::LocalScaleX)];
+      case CurveProperty::LocalPositionX:
+      case CurveProperty::LocalPositionY:
+      case CurveProperty::LocalPositionZ: return t.localPosition()[p - static_cast<int>(CurveProperty::LocalPositionX)];
+      case CurveProperty::LocalEulerX:
+      case CurveProperty::LocalEulerY:
+      case CurveProperty::LocalEulerZ: SyncEuler(t); return euler[p - static_cast<int>(CurveProperty::LocalEulerX)];
+      case CurveProperty::LocalScaleX:
+      case CurveProperty::LocalScaleY:
+      case CurveProperty::LocalScaleZ: return t.localScale()[p - static_cast<int>(CurveProperty::LocalScaleX)];
       case CurveProperty::ComponentField:
         switch (kind) {
           case FieldKind::Float: return *static_cast<float*>(address);
@@ -144,20 +146,26 @@ struct Animator::Target {
     Transform& t = object->transform();
     const int p = static_cast<int>(property);
     switch (property) {
-      case CurveProperty::LocalPositionX: case CurveProperty::LocalPositionY: case CurveProperty::LocalPositionZ: {
+      case CurveProperty::LocalPositionX:
+      case CurveProperty::LocalPositionY:
+      case CurveProperty::LocalPositionZ: {
         Vector3 pos = t.localPosition();
         pos[p - static_cast<int>(CurveProperty::LocalPositionX)] = v;
         t.SetLocalPosition(pos);
         break;
       }
-      case CurveProperty::LocalEulerX: case CurveProperty::LocalEulerY: case CurveProperty::LocalEulerZ:
+      case CurveProperty::LocalEulerX:
+      case CurveProperty::LocalEulerY:
+      case CurveProperty::LocalEulerZ:
         // Kept as angles between writes: reading them back from the rotation would fold 190 into -170.
         SyncEuler(t);
         euler[p - static_cast<int>(CurveProperty::LocalEulerX)] = v;
         t.SetLocalEulerAngles(euler);
         eulerStamp = t.changeCount();
         break;
-      case CurveProperty::LocalScaleX: case CurveProperty::LocalScaleY: case CurveProperty::LocalScaleZ: {
+      case CurveProperty::LocalScaleX:
+      case CurveProperty::LocalScaleY:
+      case CurveProperty::LocalScaleZ: {
         Vector3 s = t.localScale();
         s[p - static_cast<int>(CurveProperty::LocalScaleX)] = v;
         t.SetLocalScale(s);
@@ -206,7 +214,9 @@ void* ResolveField(Behaviour& b, const TypeInfo& info, std::string_view path, Fi
     const std::string_view part = parts[i];
     int axis = -1;
     switch (type->kind) {
-      case FieldKind::Vector2: case FieldKind::Vector3: case FieldKind::Vector4: {
+      case FieldKind::Vector2:
+      case FieldKind::Vector3:
+      case FieldKind::Vector4: {
         static constexpr std::string_view names = "xyzw";
         const int count = type->kind == FieldKind::Vector2 ? 2 : type->kind == FieldKind::Vector3 ? 3 : 4;
         if (part.size() == 1) axis = static_cast<int>(names.find(part[0]));
@@ -240,7 +250,11 @@ void* ResolveField(Behaviour& b, const TypeInfo& info, std::string_view path, Fi
   }
   kind = type->kind;
   if (kind != FieldKind::Float && kind != FieldKind::Double && kind != FieldKind::Int && kind != FieldKind::Bool) {
-    why = std::string(1, '\'').append(path).append("' is a ").append(FieldKindName(kind)).append(", not a number or flag");
+    why = std::string(1, '\'')
+              .append(path)
+              .append("' is a ")
+              .append(FieldKindName(kind))
+              .append(", not a number or flag");
     return nullptr;
   }
   return address;
@@ -259,8 +273,8 @@ void Animator::Bind() {
     for (std::size_t k = 0; k < clip.curves.size(); ++k) {
       const CurveBinding& c = clip.curves[k];
       if (IsRootProperty(c.property)) continue;
-      const std::string key = c.path + '\x1f' + std::to_string(static_cast<int>(c.property)) + '\x1f' +
-                              c.component + '\x1f' + c.field;
+      const std::string key =
+          c.path + '\x1f' + std::to_string(static_cast<int>(c.property)) + '\x1f' + c.component + '\x1f' + c.field;
       int index = static_cast<int>(std::find(keys.begin(), keys.end(), key) - keys.begin());
       if (index == static_cast<int>(keys.size())) {
         keys.push_back(key);
@@ -273,7 +287,8 @@ void Animator::Bind() {
         if (t && !IsTransformProperty(c.property) && c.property != CurveProperty::ObjectActive) {
           Behaviour* found = nullptr;
           for (auto& comp : t->gameObject().components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !b->isDestroyed() && MatchesType(b->typeInfo(), c.component)) {
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get());
+                b && !b->isDestroyed() && MatchesType(b->typeInfo(), c.component)) {
               found = b;
               break;
             }
@@ -365,7 +380,8 @@ AnimatorParameter* Animator::Param(int id, std::string_view paramName, AnimatorP
   for (AnimatorParameter& p : params_) {
     if (p.id != id) continue;
     // A trigger reads as a bool while it is set.
-    const bool fits = p.type == type || (p.type == AnimatorParameterType::Trigger && std::string_view(use) == "GetBool");
+    const bool fits =
+        p.type == type || (p.type == AnimatorParameterType::Trigger && std::string_view(use) == "GetBool");
     if (fits) return &p;
     Warn(id, "Animator '" + name() + "': " + use + " on parameter '" + p.name + "', which is a " + TypeName(p.type));
     return nullptr;
@@ -530,7 +546,8 @@ void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer, flo
 void Animator::BeginTransition(int destination, double durationSeconds, float normalizedOffset) {
   Run run;
   run.state = destination;
-  run.time = run.prevTime = std::max(0.0f, normalizedOffset) * static_cast<double>(controller->states[destination].length);
+  run.time = run.prevTime =
+      std::max(0.0f, normalizedOffset) * static_cast<double>(controller->states[destination].length);
   if (durationSeconds <= kSlack) {
     current_ = run;
     next_ = Run{};

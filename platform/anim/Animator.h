@@ -77,7 +77,8 @@ class Animator : public Behaviour {
                  float normalizedTimeOffset = 0.0f);
   void CrossFade(int stateHash, float normalizedTransitionDuration, int layer = 0, float normalizedTimeOffset = 0.0f);
   /// The same over a duration in seconds.
-  void CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer = 0, float normalizedTimeOffset = 0.0f);
+  void CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer = 0,
+                            float normalizedTimeOffset = 0.0f);
   void CrossFadeInFixedTime(int stateHash, float seconds, int layer = 0, float normalizedTimeOffset = 0.0f);
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0);
   /// The state being blended in; empty when not in a transition.
@@ -149,7 +150,7 @@ class Animator : public Behaviour {
 
   std::vector<std::unique_ptr<Target, TargetDeleter>> targets_;
   std::vector<std::vector<int>> clipCurveOf_;  // [clip][target] -> curve index or -1
-  std::vector<float> snapshot_;               // target values when the transition began
+  std::vector<float> snapshot_;                // target values when the transition began
   bool bound_ = false;
 
   Vector3 deltaPosition_{0.0f};

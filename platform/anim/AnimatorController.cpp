@@ -59,7 +59,8 @@ int ReadInt(const Json& object, const char* key, const std::string& where, int f
   if (!v) return fallback;
   if (!v->is_number_integer()) Fail(At(where, key), "expected an integer");
   // Above the int64 range get<long long> would wrap round to a small number.
-  if (v->is_number_unsigned() && v->get<unsigned long long>() > 2147483647ULL) Fail(At(where, key), "integer out of range");
+  if (v->is_number_unsigned() && v->get<unsigned long long>() > 2147483647ULL)
+    Fail(At(where, key), "integer out of range");
   const auto i = v->get<long long>();
   if (i < -2147483647LL || i > 2147483647LL) Fail(At(where, key), "integer out of range");
   return static_cast<int>(i);
@@ -91,9 +92,10 @@ void CheckKeys(const Json& object, const std::string& where, std::initializer_li
 }
 
 AnimatorParameterType ParseParameterType(const std::string& s, const std::string& where) {
-  static const std::map<std::string, AnimatorParameterType> names = {
-      {"Float", AnimatorParameterType::Float}, {"Int", AnimatorParameterType::Int},
-      {"Bool", AnimatorParameterType::Bool}, {"Trigger", AnimatorParameterType::Trigger}};
+  static const std::map<std::string, AnimatorParameterType> names = {{"Float", AnimatorParameterType::Float},
+                                                                     {"Int", AnimatorParameterType::Int},
+                                                                     {"Bool", AnimatorParameterType::Bool},
+                                                                     {"Trigger", AnimatorParameterType::Trigger}};
   auto it = names.find(s);
   if (it == names.end()) Fail(where, "unknown parameter type '" + s + "' (Float, Int, Bool or Trigger)");
   return it->second;
@@ -164,7 +166,8 @@ AnimationClip ParseClip(const Json& j, const std::string& where) {
         if (b.field.empty()) Fail(At(w, "field"), "missing (the component's field path, or \"enabled\")");
         b.property = b.field == "enabled" ? CurveProperty::ComponentEnabled : CurveProperty::ComponentField;
       } else {
-        if (property.empty()) Fail(At(w, "property"), "missing (a transform property, \"active\", or a component and field)");
+        if (property.empty())
+          Fail(At(w, "property"), "missing (a transform property, \"active\", or a component and field)");
         if (!ParseProperty(property, b.property)) Fail(At(w, "property"), "unknown property '" + property + "'");
         if (!b.field.empty()) Fail(At(w, "field"), "a field needs a component");
         const bool root = b.property >= CurveProperty::RootPositionX && b.property <= CurveProperty::RootRotationZ;
@@ -209,9 +212,9 @@ AnimationClip ParseClip(const Json& j, const std::string& where) {
 
 AnimatorConditionMode ParseMode(const std::string& s, const std::string& where) {
   static const std::map<std::string, AnimatorConditionMode> names = {
-      {"If", AnimatorConditionMode::If},         {"IfNot", AnimatorConditionMode::IfNot},
+      {"If", AnimatorConditionMode::If},           {"IfNot", AnimatorConditionMode::IfNot},
       {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
-      {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual}};
+      {"Equals", AnimatorConditionMode::Equals},   {"NotEqual", AnimatorConditionMode::NotEqual}};
   auto it = names.find(s);
   if (it == names.end()) Fail(where, "unknown mode '" + s + "' (If, IfNot, Greater, Less, Equals, NotEqual)");
   return it->second;
@@ -321,8 +324,7 @@ class ControllerReader {
 
   AnimatorTransition ReadTransition(const Json& j, const std::string& where, bool anyState) {
     RequireObject(j, where);
-    CheckKeys(j, where, {"to", "conditions", "exitTime", "duration", "fixedDuration", "offset",
-                         "canTransitionToSelf"});
+    CheckKeys(j, where, {"to", "conditions", "exitTime", "duration", "fixedDuration", "offset", "canTransitionToSelf"});
     AnimatorTransition t;
     const std::string to = ReadString(j, "to", where, true);
     t.destination = c_.FindState(Animator::StringToHash(to));
@@ -357,14 +359,19 @@ class ControllerReader {
     const AnimatorParameterType type = c_.parameters[c.parameter].type;
     bool fits = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: fits = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger; break;
+      case AnimatorConditionMode::If:
+        fits = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
+        break;
       case AnimatorConditionMode::IfNot: fits = type == AnimatorParameterType::Bool; break;
       case AnimatorConditionMode::Greater:
-      case AnimatorConditionMode::Less: fits = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int; break;
+      case AnimatorConditionMode::Less:
+        fits = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
+        break;
       case AnimatorConditionMode::Equals:
       case AnimatorConditionMode::NotEqual: fits = type == AnimatorParameterType::Int; break;
     }
-    if (!fits) Fail(At(where, "mode"), "this mode does not apply to parameter '" + c_.parameters[c.parameter].name + "'");
+    if (!fits)
+      Fail(At(where, "mode"), "this mode does not apply to parameter '" + c_.parameters[c.parameter].name + "'");
     return c;
   }
 
@@ -401,7 +408,7 @@ int AnimatorController::FindParameter(int id) const {
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& source,
-                                                             std::string& error) {
+                                                              std::string& error) {
   if (text.size() > kMaxFileBytes) {
     error = source + ": file too large for an animator controller";
     return nullptr;
@@ -428,7 +435,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
     std::string place;
     auto open = what.find('\''), close = what.rfind('\'');
     if (open != std::string::npos && close > open) {
-      if (auto at = text.find(std::string_view(what).substr(open + 1, close - open - 1)); at != std::string_view::npos) {
+      if (auto at = text.find(std::string_view(what).substr(open + 1, close - open - 1));
+          at != std::string_view::npos) {
         std::size_t line = 0, column = 0;
         LineColumn(text, at, line, column);
         place = ":" + std::to_string(line) + ":" + std::to_string(column);

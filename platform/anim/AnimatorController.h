@@ -33,21 +33,21 @@ struct AnimatorTransition {
   int destination = 0;  // index into AnimatorController::states
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1.0f;       // normalized time of the source state
-  float duration = 0.0f;       // seconds, or source-state lengths when !fixedDuration
+  float exitTime = 1.0f;  // normalized time of the source state
+  float duration = 0.0f;  // seconds, or source-state lengths when !fixedDuration
   bool fixedDuration = true;
-  float offset = 0.0f;         // normalized start time in the destination
+  float offset = 0.0f;               // normalized start time in the destination
   bool canTransitionToSelf = false;  // any-state transitions only
 };
 
 struct AnimatorStateDef {
   std::string name;
   int nameHash = 0;
-  int clip = -1;        // index into AnimatorController::clips, -1 for none
+  int clip = -1;  // index into AnimatorController::clips, -1 for none
   float speed = 1.0f;
   int speedParameter = -1;  // float parameter multiplying speed, -1 for none
-  float length = 1.0f;  // seconds; the clip's length when there is a clip
-  bool loop = false;    // the clip's loop flag when there is a clip
+  float length = 1.0f;      // seconds; the clip's length when there is a clip
+  bool loop = false;        // the clip's loop flag when there is a clip
   std::vector<AnimatorTransition> transitions;
 };
 

@@ -20,9 +20,8 @@ void AnimatorSystem::AdvanceAll(Pick pick) {
 AnimatorSystem::AnimatorSystem() { AnimatorController::RegisterLoader(); }
 
 void AnimatorSystem::BeforePhysicsStep(float fixedDeltaTime) {
-  AdvanceAll([&](const Animator& a) {
-    return a.updateMode == AnimatorUpdateMode::AnimatePhysics ? fixedDeltaTime : -1.0f;
-  });
+  AdvanceAll(
+      [&](const Animator& a) { return a.updateMode == AnimatorUpdateMode::AnimatePhysics ? fixedDeltaTime : -1.0f; });
 }
 
 void AnimatorSystem::AdvanceFrame(float deltaTime) {

@@ -14,12 +14,12 @@ namespace platform {
 struct AudioVoice {
   std::shared_ptr<AudioClip> clip;
   std::uint64_t id = 0;
-  double start = 0;     // unscaled seconds (Time::unscaledTime) at which it starts sounding
-  double end = 0;       // and stops; infinite for the looping clip
+  double start = 0;  // unscaled seconds (Time::unscaledTime) at which it starts sounding
+  double end = 0;    // and stops; infinite for the looping clip
   float volumeScale = 1;
   bool oneShot = false;
-  int channel = -1;     // mixer channel while it sounds on a device
-  bool sent = false;    // handed to the device (once, when due)
+  int channel = -1;   // mixer channel while it sounds on a device
+  bool sent = false;  // handed to the device (once, when due)
 };
 
 class AudioSource : public Behaviour {

@@ -73,9 +73,7 @@ MixerDevice::~MixerDevice() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-static int ToMixVolume(float v) {
-  return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+static int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 int MixerDevice::Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop, std::uint64_t owner) {
   Mix_Chunk* chunk = clip ? chunks_->For(clip) : nullptr;

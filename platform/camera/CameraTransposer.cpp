@@ -27,8 +27,9 @@ void CameraTransposer::MutateCameraState(CameraState& state, const Vector3& targ
     previous_ = wanted;
     hasPrevious_ = true;
   } else {
-    previous_ = Vector3(Damp(previous_.x, wanted.x, xDamping, deltaTime), Damp(previous_.y, wanted.y, yDamping, deltaTime),
-                        Damp(previous_.z, wanted.z, zDamping, deltaTime));
+    previous_ =
+        Vector3(Damp(previous_.x, wanted.x, xDamping, deltaTime), Damp(previous_.y, wanted.y, yDamping, deltaTime),
+                Damp(previous_.z, wanted.z, zDamping, deltaTime));
   }
   state.rawPosition = previous_;
 }

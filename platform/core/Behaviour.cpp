@@ -17,9 +17,7 @@ void Behaviour::SetEnabled(bool enabled) {
   gameObject().engine().OnEnabledChanged(*this);
 }
 
-const TypeInfo* Behaviour::typeInfo() const {
-  return TypeRegistry::Instance().Find(std::type_index(typeid(*this)));
-}
+const TypeInfo* Behaviour::typeInfo() const { return TypeRegistry::Instance().Find(std::type_index(typeid(*this))); }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
   if (!routine.valid()) return {};
@@ -72,8 +70,8 @@ bool CheckInvokable(const Behaviour& b, std::string_view method) {
   const TypeInfo* info = b.typeInfo();
   const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
   if (!m) {
-    Log::Error("Trying to Invoke method: " + std::string(info ? info->name : b.name()) + "." +
-               std::string(method) + " couldn't be called.");
+    Log::Error("Trying to Invoke method: " + std::string(info ? info->name : b.name()) + "." + std::string(method) +
+               " couldn't be called.");
     return false;
   }
   return true;

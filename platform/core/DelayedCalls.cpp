@@ -11,8 +11,8 @@ constexpr double kTimeSlack = 1e-6;  // as for routines: frame sums of 1/60 must
 }
 
 void DelayedCalls::Schedule(Behaviour& target, std::string method, float delay, float interval) {
-  calls_.push_back(Call{&target, target.AliveToken(), std::move(method),
-                        Time::timeAsDouble() + std::max(0.0f, delay), interval, nextSequence_++});
+  calls_.push_back(Call{&target, target.AliveToken(), std::move(method), Time::timeAsDouble() + std::max(0.0f, delay),
+                        interval, nextSequence_++});
 }
 
 void DelayedCalls::Cancel(const Behaviour& target, std::string_view method) {
@@ -26,14 +26,12 @@ void DelayedCalls::CancelAll(const Behaviour& target) {
 }
 
 bool DelayedCalls::IsPending(const Behaviour& target, std::string_view method) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-    return !c.cancelled && c.target == &target && c.method == method;
-  });
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](const Call& c) { return !c.cancelled && c.target == &target && c.method == method; });
 }
 
 bool DelayedCalls::IsPending(const Behaviour& target) const {
-  return std::any_of(calls_.begin(), calls_.end(),
-                     [&](const Call& c) { return !c.cancelled && c.target == &target; });
+  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return !c.cancelled && c.target == &target; });
 }
 
 void DelayedCalls::RunDue() {
@@ -69,7 +67,8 @@ void DelayedCalls::RunDue() {
 void DelayedCalls::Clear() { calls_.clear(); }
 
 std::size_t DelayedCalls::pendingCount() const {
-  return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
+  return static_cast<std::size_t>(
+      std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
 }
 
 }  // namespace platform

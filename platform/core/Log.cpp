@@ -25,7 +25,7 @@ class ListenerSink final : public spdlog::sinks::base_sink<std::mutex> {
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
-    LogLevel level = msg.level >= spdlog::level::err ? LogLevel::Error
+    LogLevel level = msg.level >= spdlog::level::err    ? LogLevel::Error
                      : msg.level == spdlog::level::warn ? LogLevel::Warning
                                                         : LogLevel::Info;
     std::string_view text(msg.payload.data(), msg.payload.size());
@@ -72,18 +72,14 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 }  // namespace
 
 namespace Log {
-void Write(LogLevel level, std::string_view line) {
-  State().logger->log(ToSpd(level), "{}", line);
-}
+void Write(LogLevel level, std::string_view line) { State().logger->log(ToSpd(level), "{}", line); }
 void Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Error(std::string_view line) { Write(LogLevel::Error, line); }
 int AddListener(Listener listener) { return State().listeners->Add(std::move(listener)); }
 void RemoveListener(int id) { State().listeners->Remove(id); }
 void SetConsoleLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }
-void SetConsoleEnabled(bool enabled) {
-  State().console->set_level(enabled ? spdlog::level::info : spdlog::level::off);
-}
+void SetConsoleEnabled(bool enabled) { State().console->set_level(enabled ? spdlog::level::info : spdlog::level::off); }
 }  // namespace Log
 
 }  // namespace platform

@@ -27,9 +27,7 @@ float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + Sign(target - current) * maxDelta;
 }
-float Repeat(float t, float length) {
-  return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
 float PingPong(float t, float length) {
   t = Repeat(t, length * 2.0f);
   return length - std::fabs(t - length);
@@ -79,8 +77,7 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDist
   if (dist <= maxDistanceDelta || dist == 0.0f) return target;
   return current + d / dist * maxDistanceDelta;
 }
-Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
-                      float maxMagnitudeDelta) {
+Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta, float maxMagnitudeDelta) {
   float currentMag = glm::length(current);
   float targetMag = glm::length(target);
   if (currentMag < 1e-6f || targetMag < 1e-6f) return MoveTowards(current, target, maxMagnitudeDelta);
@@ -130,8 +127,7 @@ Vector3 Scale(const Vector3& a, const Vector3& b) { return a * b; }
 
 namespace Quat {
 Quaternion Euler(float x, float y, float z) {
-  return glm::angleAxis(y * Mathf::Deg2Rad, Vector3(0, 1, 0)) *
-         glm::angleAxis(x * Mathf::Deg2Rad, Vector3(1, 0, 0)) *
+  return glm::angleAxis(y * Mathf::Deg2Rad, Vector3(0, 1, 0)) * glm::angleAxis(x * Mathf::Deg2Rad, Vector3(1, 0, 0)) *
          glm::angleAxis(z * Mathf::Deg2Rad, Vector3(0, 0, 1));
 }
 Quaternion Euler(const Vector3& d) { return Euler(d.x, d.y, d.z); }
@@ -185,8 +181,8 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
   t = Mathf::Clamp01(t);
   Quaternion bb = glm::dot(a, b) < 0.0f ? -b : b;
-  return glm::normalize(Quaternion(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t,
-                                   a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
+  return glm::normalize(
+      Quaternion(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
 }
 float Angle(const Quaternion& a, const Quaternion& b) {
   float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);

@@ -67,8 +67,7 @@ Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
 /// Rotates the direction of current towards target by at most maxRadiansDelta and moves its
 /// length towards target's by at most maxMagnitudeDelta.
-Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
-                      float maxMagnitudeDelta);
+Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta, float maxMagnitudeDelta);
 /// Unsigned angle between two directions in degrees (0..180).
 float Angle(const Vector3& from, const Vector3& to);
 /// Angle in degrees, its sign from the rotation about axis.

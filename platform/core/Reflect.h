@@ -33,41 +33,75 @@
 namespace platform {
 
 namespace detail {
-template <class T> struct IsVector : std::false_type {};
-template <class U, class A> struct IsVector<std::vector<U, A>> : std::true_type { using Element = U; };
-template <class T> struct IsArray : std::false_type {};
-template <class U, std::size_t N> struct IsArray<std::array<U, N>> : std::true_type {
+template <class T>
+struct IsVector : std::false_type {};
+template <class U, class A>
+struct IsVector<std::vector<U, A>> : std::true_type {
+  using Element = U;
+};
+template <class T>
+struct IsArray : std::false_type {};
+template <class U, std::size_t N>
+struct IsArray<std::array<U, N>> : std::true_type {
   using Element = U;
   static constexpr std::size_t size = N;
 };
-template <class T> struct IsRef : std::false_type {};
-template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
-template <class T> struct IsShared : std::false_type {};
-template <class U> struct IsShared<std::shared_ptr<U>> : std::true_type { using Target = U; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {
+  using Target = U;
+};
+template <class T>
+struct IsShared : std::false_type {};
+template <class U>
+struct IsShared<std::shared_ptr<U>> : std::true_type {
+  using Target = U;
+};
 
 template <class T>
-concept Asset = requires { { T::AssetKind } -> std::convertible_to<const char*>; };
+concept Asset = requires {
+  { T::AssetKind } -> std::convertible_to<const char*>;
+};
 
-template <class P> struct Pointee;
-template <class U> struct Pointee<U*> { using Type = U; };
-template <class U> struct Pointee<Ref<U>> { using Type = U; };
+template <class P>
+struct Pointee;
+template <class U>
+struct Pointee<U*> {
+  using Type = U;
+};
+template <class U>
+struct Pointee<Ref<U>> {
+  using Type = U;
+};
 
-template <class T> constexpr bool IsComponentPointer() {
-  if constexpr (std::is_pointer_v<T>) return std::is_base_of_v<Component, std::remove_pointer_t<T>>;
-  else if constexpr (IsRef<T>::value) return std::is_base_of_v<Component, typename IsRef<T>::Target>;
-  else return false;
+template <class T>
+constexpr bool IsComponentPointer() {
+  if constexpr (std::is_pointer_v<T>)
+    return std::is_base_of_v<Component, std::remove_pointer_t<T>>;
+  else if constexpr (IsRef<T>::value)
+    return std::is_base_of_v<Component, typename IsRef<T>::Target>;
+  else
+    return false;
 }
 
-template <class Arg> constexpr ArgKind ArgKindFor() {
+template <class Arg>
+constexpr ArgKind ArgKindFor() {
   using A = std::remove_cvref_t<Arg>;
-  if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_same_v<A, std::string>) return ArgKind::String;
-  else static_assert(sizeof(A) == 0, "by-name methods take no argument or one int, float, bool or string");
+  if constexpr (std::is_same_v<A, int>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<A, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<A, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_same_v<A, std::string>)
+    return ArgKind::String;
+  else
+    static_assert(sizeof(A) == 0, "by-name methods take no argument or one int, float, bool or string");
 }
 
-template <class Arg> std::remove_cvref_t<Arg> ArgValue(const MethodArg& arg) {
+template <class Arg>
+std::remove_cvref_t<Arg> ArgValue(const MethodArg& arg) {
   using A = std::remove_cvref_t<Arg>;
   if constexpr (std::is_same_v<A, float>) {
     if (auto* i = std::get_if<int>(&arg)) return static_cast<float>(*i);
@@ -85,16 +119,26 @@ namespace detail {
 template <class T>
 FieldType MakeFieldType() {
   FieldType f;
-  if constexpr (std::is_same_v<T, bool>) f.kind = FieldKind::Bool;
-  else if constexpr (std::is_same_v<T, int>) f.kind = FieldKind::Int;
-  else if constexpr (std::is_same_v<T, float>) f.kind = FieldKind::Float;
-  else if constexpr (std::is_same_v<T, double>) f.kind = FieldKind::Double;
-  else if constexpr (std::is_same_v<T, std::string>) f.kind = FieldKind::String;
-  else if constexpr (std::is_same_v<T, Vector2>) f.kind = FieldKind::Vector2;
-  else if constexpr (std::is_same_v<T, Vector3>) f.kind = FieldKind::Vector3;
-  else if constexpr (std::is_same_v<T, Vector4>) f.kind = FieldKind::Vector4;
-  else if constexpr (std::is_same_v<T, Color>) f.kind = FieldKind::Color;
-  else if constexpr (std::is_same_v<T, Quaternion>) f.kind = FieldKind::Quaternion;
+  if constexpr (std::is_same_v<T, bool>)
+    f.kind = FieldKind::Bool;
+  else if constexpr (std::is_same_v<T, int>)
+    f.kind = FieldKind::Int;
+  else if constexpr (std::is_same_v<T, float>)
+    f.kind = FieldKind::Float;
+  else if constexpr (std::is_same_v<T, double>)
+    f.kind = FieldKind::Double;
+  else if constexpr (std::is_same_v<T, std::string>)
+    f.kind = FieldKind::String;
+  else if constexpr (std::is_same_v<T, Vector2>)
+    f.kind = FieldKind::Vector2;
+  else if constexpr (std::is_same_v<T, Vector3>)
+    f.kind = FieldKind::Vector3;
+  else if constexpr (std::is_same_v<T, Vector4>)
+    f.kind = FieldKind::Vector4;
+  else if constexpr (std::is_same_v<T, Color>)
+    f.kind = FieldKind::Color;
+  else if constexpr (std::is_same_v<T, Quaternion>)
+    f.kind = FieldKind::Quaternion;
   else if constexpr (std::is_enum_v<T>) {
     f.kind = FieldKind::Enum;
     f.type = typeid(T);
@@ -212,11 +256,15 @@ class TypeBuilder {
     m.call = [method](Behaviour& b, const MethodArg& arg) {
       C& self = static_cast<C&>(static_cast<T&>(b));
       if constexpr (std::is_same_v<R, Routine>) {
-        if constexpr (sizeof...(A) == 0) b.StartCoroutine((self.*method)());
-        else b.StartCoroutine((self.*method)(detail::ArgValue<A...>(arg)));
+        if constexpr (sizeof...(A) == 0)
+          b.StartCoroutine((self.*method)());
+        else
+          b.StartCoroutine((self.*method)(detail::ArgValue<A...>(arg)));
       } else {
-        if constexpr (sizeof...(A) == 0) (self.*method)();
-        else (self.*method)(detail::ArgValue<A...>(arg));
+        if constexpr (sizeof...(A) == 0)
+          (self.*method)();
+        else
+          (self.*method)(detail::ArgValue<A...>(arg));
       }
     };
     info_.methods.push_back(std::move(m));
@@ -303,11 +351,11 @@ void RegisterEnum(const char* name, void (*build)(EnumBuilder<T>&)) {
 // Each block defines DoorstepRegister(TypeTag<Type>) in the current namespace; the body that
 // follows the macro fills in the fields and methods. __COUNTER__ keeps the helper names apart
 // when several sources are compiled as one.
-#define DOORSTEP_REGISTRATION_(Kind, Builder, Type, Name, Arg, Id)                                 \
-  static void DOORSTEP_CONCAT(doorstepBuild_, Id)(::platform::Builder<Type>&);                      \
-  void DoorstepRegister(::platform::TypeTag<Type>) {                                                \
-    ::platform::detail::Kind<Type>(Name, &DOORSTEP_CONCAT(doorstepBuild_, Id));                     \
-  }                                                                                                 \
+#define DOORSTEP_REGISTRATION_(Kind, Builder, Type, Name, Arg, Id)              \
+  static void DOORSTEP_CONCAT(doorstepBuild_, Id)(::platform::Builder<Type>&);  \
+  void DoorstepRegister(::platform::TypeTag<Type>) {                            \
+    ::platform::detail::Kind<Type>(Name, &DOORSTEP_CONCAT(doorstepBuild_, Id)); \
+  }                                                                             \
   static void DOORSTEP_CONCAT(doorstepBuild_, Id)([[maybe_unused]] ::platform::Builder<Type> & Arg)
 
 /// Registers a component class under its own name (or NAME with DOORSTEP_TYPE_NAMED).
@@ -321,17 +369,17 @@ void RegisterEnum(const char* name, void (*build)(EnumBuilder<T>&)) {
 #define DOORSTEP_ENUM(Type) DOORSTEP_REGISTRATION_(RegisterEnum, EnumBuilder, Type, #Type, e, __COUNTER__)
 
 /// Calls the registration function of a class, record or enumeration that has a block above.
-#define DOORSTEP_REGISTER(Type)                             \
-  do {                                                      \
-    void DoorstepRegister(::platform::TypeTag<Type>);       \
-    DoorstepRegister(::platform::TypeTag<Type>{});          \
+#define DOORSTEP_REGISTER(Type)                       \
+  do {                                                \
+    void DoorstepRegister(::platform::TypeTag<Type>); \
+    DoorstepRegister(::platform::TypeTag<Type>{});    \
   } while (false)
 
 /// Registers, before main(), a class of a program's own sources (a test's or a benchmark's helper
 /// classes); write it after the class's block, in the same namespace. Library classes go through
 /// their library's Register...Types() instead.
-#define DOORSTEP_REGISTER_AT_START(Type)                                                           \
+#define DOORSTEP_REGISTER_AT_START(Type)                                                             \
   [[maybe_unused]] static const bool DOORSTEP_CONCAT(doorstepRegisteredAtStart_, __COUNTER__) = [] { \
-    DOORSTEP_REGISTER(Type);                                                                          \
-    return true;                                                                                      \
+    DOORSTEP_REGISTER(Type);                                                                         \
+    return true;                                                                                     \
   }()

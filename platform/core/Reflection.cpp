@@ -18,10 +18,24 @@ std::string_view ArgKindName(ArgKind kind) {
 ArgKind ArgKindOf(const MethodArg& arg) { return static_cast<ArgKind>(arg.index()); }
 
 std::string_view FieldKindName(FieldKind kind) {
-  static constexpr std::string_view names[] = {
-      "bool", "int", "float", "double", "string", "enum", "vector2", "vector3", "vector4",
-      "colour", "quaternion", "object reference", "transform reference", "component reference",
-      "asset reference", "list", "array", "record"};
+  static constexpr std::string_view names[] = {"bool",
+                                               "int",
+                                               "float",
+                                               "double",
+                                               "string",
+                                               "enum",
+                                               "vector2",
+                                               "vector3",
+                                               "vector4",
+                                               "colour",
+                                               "quaternion",
+                                               "object reference",
+                                               "transform reference",
+                                               "component reference",
+                                               "asset reference",
+                                               "list",
+                                               "array",
+                                               "record"};
   return names[static_cast<int>(kind)];
 }
 
@@ -57,8 +71,7 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   std::vector<const TypeInfo*> chain;
-  for (const TypeInfo* t = this; t; t = t->base ? TypeRegistry::Instance().Find(*t->base) : nullptr)
-    chain.push_back(t);
+  for (const TypeInfo* t = this; t; t = t->base ? TypeRegistry::Instance().Find(*t->base) : nullptr) chain.push_back(t);
   std::vector<const FieldInfo*> out;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     for (auto& f : (*it)->fields) out.push_back(&f);
@@ -113,7 +126,8 @@ TypeInfo* TypeRegistry::AddType(std::string name, std::type_index type) {
     if (it->second->type == type) return nullptr;
     throw std::logic_error("TypeRegistry: two classes are registered as \"" + name + "\"");
   }
-  if (byType_.count(type)) throw std::logic_error("TypeRegistry: a class is registered under two names, the second \"" + name + "\"");
+  if (byType_.count(type))
+    throw std::logic_error("TypeRegistry: a class is registered under two names, the second \"" + name + "\"");
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = type;

@@ -26,10 +26,24 @@ std::string_view ArgKindName(ArgKind kind);
 ArgKind ArgKindOf(const MethodArg& arg);
 
 enum class FieldKind {
-  Bool, Int, Float, Double, String, Enum,
-  Vector2, Vector3, Vector4, Color, Quaternion,
-  ObjectRef, TransformRef, ComponentRef, AssetRef,
-  List, Array, Record,
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Enum,
+  Vector2,
+  Vector3,
+  Vector4,
+  Color,
+  Quaternion,
+  ObjectRef,
+  TransformRef,
+  ComponentRef,
+  AssetRef,
+  List,
+  Array,
+  Record,
 };
 std::string_view FieldKindName(FieldKind kind);
 
@@ -39,7 +53,7 @@ struct FieldType {
   std::type_index type = typeid(void);  // enum, record, component or asset type
   const FieldType* element = nullptr;   // of a List or Array
   std::size_t arraySize = 0;
-  std::string assetKind;                // asset kind name, e.g. "AudioClip"
+  std::string assetKind;  // asset kind name, e.g. "AudioClip"
 
   std::size_t (*listSize)(const void*) = nullptr;
   void (*listResize)(void*, std::size_t) = nullptr;

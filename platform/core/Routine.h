@@ -17,12 +17,12 @@ struct RoutineState {
   Behaviour* owner = nullptr;
   std::uint64_t sequence = 0;
   WaitKind wait = WaitKind::None;
-  double wakeTime = 0.0;         // scaled seconds, for Seconds
-  long long waitFrame = 0;       // frame in which the wait began
-  long long waitStep = 0;        // physics steps done when the wait began
-  long long waitEndPass = 0;     // end-of-frame passes done when the wait began
+  double wakeTime = 0.0;      // scaled seconds, for Seconds
+  long long waitFrame = 0;    // frame in which the wait began
+  long long waitStep = 0;     // physics steps done when the wait began
+  long long waitEndPass = 0;  // end-of-frame passes done when the wait began
   std::function<bool()> condition;
-  bool conditionValue = true;    // WaitUntil resumes on true, WaitWhile on false
+  bool conditionValue = true;  // WaitUntil resumes on true, WaitWhile on false
   std::weak_ptr<RoutineState> awaited;
   bool running = false;
   bool finished = false;

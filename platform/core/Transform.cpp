@@ -8,9 +8,18 @@ namespace platform {
 
 std::weak_ptr<void> Transform::AliveToken() const { return owner_.AliveToken(); }
 
-void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; Changed(); }
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); Changed(); }
-void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
+void Transform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  Changed();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+  localRotation_ = glm::normalize(q);
+  Changed();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+  Changed();
+}
 Vector3 Transform::localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Quat::Euler(d)); }
 
@@ -109,17 +118,13 @@ Matrix4 Transform::worldToLocalMatrix() const {
   return inverseWorld_;
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const {
-  return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
-}
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.0f)); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
   return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
 }
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
-Vector3 Transform::TransformVector(const Vector3& v) const {
-  return Vector3(localToWorldMatrix() * Vector4(v, 0.0f));
-}
+Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0.0f)); }
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
   return Vector3(worldToLocalMatrix() * Vector4(v, 0.0f));
 }
@@ -167,7 +172,10 @@ Transform* Transform::Find(std::string_view path) const {
     std::string_view part = path.substr(0, slash);
     const Transform* next = nullptr;
     for (GameObject* c : current->owner_.children())
-      if (c->name() == part) { next = &c->transform(); break; }
+      if (c->name() == part) {
+        next = &c->transform();
+        break;
+      }
     if (!next) return nullptr;
     current = next;
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);

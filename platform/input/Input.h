@@ -23,8 +23,21 @@ inline constexpr int ControllerAxisCount = 6;
 /// Game controller buttons, in SDL's game-controller order; button b reads as key
 /// KeyCode::JoystickButton0 + b as well.
 enum class ControllerButton {
-  A = 0, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-  DpadUp, DpadDown, DpadLeft, DpadRight,
+  A = 0,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
 };
 inline constexpr int ControllerButtonCount = 15;
 

@@ -91,9 +91,8 @@ void InputSystem::Roll() {
   s.mouseDelta = Vector2(0.0f);
   s.scrollDelta = 0.0f;
   s.pointerEvents.clear();
-  std::erase_if(s.touches, [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  });
+  std::erase_if(s.touches,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : s.touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vector2(0.0f);
@@ -118,8 +117,7 @@ void InputSystem::Apply(const RawEvent& event) {
   } else if (auto* m = std::get_if<MotionEvent>(&event)) {
     s.mousePosition = m->position;
     s.mouseDelta += m->delta;
-    if (s.held[MouseKey(0)])
-      s.pointerEvents.push_back({PointerEvent::MousePointerId, PointerPhase::Move, m->position});
+    if (s.held[MouseKey(0)]) s.pointerEvents.push_back({PointerEvent::MousePointerId, PointerPhase::Move, m->position});
   } else if (auto* b = std::get_if<MouseButtonEvent>(&event)) {
     s.mousePosition = b->position;
     const bool wasHeld = s.held[MouseKey(b->button)];
@@ -130,8 +128,8 @@ void InputSystem::Apply(const RawEvent& event) {
   } else if (auto* w = std::get_if<WheelEvent>(&event)) {
     s.scrollDelta += w->steps;
   } else if (auto* t = std::get_if<TouchEvent>(&event)) {
-    auto it = std::find_if(s.touches.begin(), s.touches.end(),
-                           [&](const Touch& x) { return x.fingerId == t->fingerId; });
+    auto it =
+        std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& x) { return x.fingerId == t->fingerId; });
     if (t->phase == TouchPhase::Began) {
       if (it == s.touches.end()) it = s.touches.insert(s.touches.end(), Touch{t->fingerId, t->position, {}, {}});
       it->position = t->position;
@@ -178,15 +176,9 @@ void InputSystem::ApplyScript() {
   detail::InputState& s = Input::state();
   for (const ScriptedAction& a : script_->TakeDue(until)) {
     switch (a.kind) {
-      case ScriptedAction::Kind::Joystick:
-        s.scriptedJoystick = a.joystick;
-        break;
-      case ScriptedAction::Kind::Press:
-        s.pendingPresses.push_back(a.button);
-        break;
-      case ScriptedAction::Kind::Key:
-        ApplyKey(a.key, a.down);
-        break;
+      case ScriptedAction::Kind::Joystick: s.scriptedJoystick = a.joystick; break;
+      case ScriptedAction::Kind::Press: s.pendingPresses.push_back(a.button); break;
+      case ScriptedAction::Kind::Key: ApplyKey(a.key, a.down); break;
     }
   }
 }

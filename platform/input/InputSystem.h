@@ -63,15 +63,36 @@ class InputSystem : public EngineSystem {
   static bool InstallScript(Engine& engine, const std::string& path, std::string& error);
 
  private:
-  struct KeyEvent { KeyCode key; bool down; };
-  struct MotionEvent { Vector2 position; Vector2 delta; };
-  struct MouseButtonEvent { int button; bool down; Vector2 position; };
-  struct WheelEvent { float steps; };
-  struct TouchEvent { int fingerId; TouchPhase phase; Vector2 position; };
-  struct AxisEvent { ControllerAxis axis; float value; };
-  struct ConnectEvent { bool connected; };
-  using RawEvent = std::variant<KeyEvent, MotionEvent, MouseButtonEvent, WheelEvent, TouchEvent,
-                                AxisEvent, ConnectEvent>;
+  struct KeyEvent {
+    KeyCode key;
+    bool down;
+  };
+  struct MotionEvent {
+    Vector2 position;
+    Vector2 delta;
+  };
+  struct MouseButtonEvent {
+    int button;
+    bool down;
+    Vector2 position;
+  };
+  struct WheelEvent {
+    float steps;
+  };
+  struct TouchEvent {
+    int fingerId;
+    TouchPhase phase;
+    Vector2 position;
+  };
+  struct AxisEvent {
+    ControllerAxis axis;
+    float value;
+  };
+  struct ConnectEvent {
+    bool connected;
+  };
+  using RawEvent =
+      std::variant<KeyEvent, MotionEvent, MouseButtonEvent, WheelEvent, TouchEvent, AxisEvent, ConnectEvent>;
 
   void Roll();
   void Apply(const RawEvent& event);

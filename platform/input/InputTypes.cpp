@@ -5,8 +5,6 @@
 
 namespace platform {
 
-void RegisterInputTypes() {
-  DOORSTEP_REGISTER(KeyCode);
-}
+void RegisterInputTypes() { DOORSTEP_REGISTER(KeyCode); }
 
 }  // namespace platform

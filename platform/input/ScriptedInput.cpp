@@ -95,8 +95,8 @@ bool ReadAction(const Json& j, ScriptedAction& action, std::string& reason) {
   if (j.contains("joystick")) {
     const Json& v = j["joystick"];
     double x = 0, y = 0;
-    if (!v.is_array() || v.size() != 2 || !FiniteNumber(v[0], x) || !FiniteNumber(v[1], y) ||
-        std::abs(x) > 1.0 || std::abs(y) > 1.0) {
+    if (!v.is_array() || v.size() != 2 || !FiniteNumber(v[0], x) || !FiniteNumber(v[1], y) || std::abs(x) > 1.0 ||
+        std::abs(y) > 1.0) {
       reason = "\"joystick\" must be [x, y] with each value from -1 to 1";
       return false;
     }
@@ -147,7 +147,8 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Load(const std::string& path, std:
   bool opened = false;
   auto text = ReadRegularFile(path, MaxFileBytes, reason, &opened);
   if (!text) {
-    error = Printable(path) + (opened ? ": cannot read the input file: " + reason : std::string(": cannot open the input file"));
+    error = Printable(path) +
+            (opened ? ": cannot read the input file: " + reason : std::string(": cannot open the input file"));
     return nullptr;
   }
   return Parse(*text, path, error);
@@ -184,8 +185,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Parse(std::string_view text, const
     }
     if (!script->actions_.empty() && action.time < script->actions_.back().time) {
       std::ostringstream msg;
-      msg << "time " << action.time << " is earlier than the line before (" << script->actions_.back().time
-          << ")";
+      msg << "time " << action.time << " is earlier than the line before (" << script->actions_.back().time << ")";
       error = where() + msg.str();
       return nullptr;
     }

@@ -41,8 +41,7 @@ class ScriptedInput {
   /// "PATH:LINE: reason" (or "PATH: reason" when the file cannot be read).
   static std::unique_ptr<ScriptedInput> Load(const std::string& path, std::string& error);
   /// The same for text already in memory; path is only used in messages.
-  static std::unique_ptr<ScriptedInput> Parse(std::string_view text, const std::string& path,
-                                              std::string& error);
+  static std::unique_ptr<ScriptedInput> Parse(std::string_view text, const std::string& path, std::string& error);
 
   const std::vector<ScriptedAction>& actions() const { return actions_; }
   const std::string& path() const { return path_; }

@@ -51,8 +51,7 @@ Bounds Collider::bounds() const {
       for (int i = 0; i < 3; ++i) e += glm::abs(R[i]) * h[i];
       return {c, e};
     }
-    case ColliderShape::Kind::Sphere:
-      return {c, Vector3(std::abs(s.radius) * std::max({sc.x, sc.y, sc.z}))};
+    case ColliderShape::Kind::Sphere: return {c, Vector3(std::abs(s.radius) * std::max({sc.x, sc.y, sc.z}))};
     case ColliderShape::Kind::Capsule: {
       const int axis = std::clamp(s.direction, 0, 2);
       const float r = std::abs(s.radius) * std::max(sc[(axis + 1) % 3], sc[(axis + 2) % 3]);

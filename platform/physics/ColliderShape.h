@@ -11,10 +11,10 @@ struct ColliderShape {
   enum class Kind { Box, Sphere, Capsule, Mesh };
   Kind kind = Kind::Box;
   Vector3 center{0.0f};
-  Vector3 size{1.0f};       // box
-  float radius = 0.5f;      // sphere, capsule
-  float height = 2.0f;      // capsule, end to end
-  int direction = 1;        // capsule axis: 0 x, 1 y, 2 z
+  Vector3 size{1.0f};                              // box
+  float radius = 0.5f;                             // sphere, capsule
+  float height = 2.0f;                             // capsule, end to end
+  int direction = 1;                               // capsule axis: 0 x, 1 y, 2 z
   const std::vector<Vector3>* vertices = nullptr;  // mesh
   const std::vector<int>* indices = nullptr;
   std::uint64_t meshVersion = 0;

@@ -17,7 +17,10 @@ bool EnterSphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, 
   const float cc = glm::dot(oc, oc) - r * r;
   if (cc < 0.0f) return false;  // inside
   if (b >= 0.0f) {
-    if (cc == 0.0f && b == 0.0f) { t = 0; return true; }  // touching and grazing
+    if (cc == 0.0f && b == 0.0f) {
+      t = 0;
+      return true;
+    }  // touching and grazing
     return false;
   }
   const float disc = b * b - cc;
@@ -39,7 +42,10 @@ bool RayBox(const Vector3& o, const Vector3& d, const Vector3& h, float& tEnter,
     float tn = (-h[i] - o[i]) * inv;
     float tf = (h[i] - o[i]) * inv;
     if (tn > tf) std::swap(tn, tf);
-    if (tn > t0) { t0 = tn; axis = i; }
+    if (tn > t0) {
+      t0 = tn;
+      axis = i;
+    }
     if (tf < t1) t1 = tf;
     if (t0 > t1) return false;
   }

@@ -33,9 +33,10 @@ int Priority(PhysicMaterialCombine m) {
 }
 
 bool ParseCombine(const std::string& s, PhysicMaterialCombine& out) {
-  static const std::pair<const char*, PhysicMaterialCombine> names[] = {
-      {"Average", PhysicMaterialCombine::Average}, {"Minimum", PhysicMaterialCombine::Minimum},
-      {"Multiply", PhysicMaterialCombine::Multiply}, {"Maximum", PhysicMaterialCombine::Maximum}};
+  static const std::pair<const char*, PhysicMaterialCombine> names[] = {{"Average", PhysicMaterialCombine::Average},
+                                                                        {"Minimum", PhysicMaterialCombine::Minimum},
+                                                                        {"Multiply", PhysicMaterialCombine::Multiply},
+                                                                        {"Maximum", PhysicMaterialCombine::Maximum}};
   for (auto& [n, v] : names)
     if (s == n) {
       out = v;
@@ -92,9 +93,12 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::FromJson(const std::string& text
         return nullptr;
       }
       const auto v = static_cast<float>(value.get<double>());
-      if (key == "dynamicFriction") material->dynamicFriction = v;
-      else if (key == "staticFriction") material->staticFriction = v;
-      else material->bounciness = std::min(v, 1.0f);
+      if (key == "dynamicFriction")
+        material->dynamicFriction = v;
+      else if (key == "staticFriction")
+        material->staticFriction = v;
+      else
+        material->bounciness = std::min(v, 1.0f);
     } else if (key == "frictionCombine" || key == "bounceCombine") {
       PhysicMaterialCombine mode;
       if (!value.is_string() || !ParseCombine(value.get<std::string>(), mode)) {

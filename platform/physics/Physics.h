@@ -30,15 +30,14 @@ class Physics {
 
   /// First collider along the ray within maxDistance. Colliders that contain the origin are
   /// not reported; ties go to the collider that entered the world first.
-  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                      float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+  static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = Infinity,
+                      int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
   static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Infinity,
                       int layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
   /// A ray from start to end.
-  static bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
-                       int layerMask = DefaultRaycastLayers,
+  static bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask = DefaultRaycastLayers,
                        QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
   static bool Linecast(const Vector3& start, const Vector3& end, int layerMask = DefaultRaycastLayers,
                        QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);

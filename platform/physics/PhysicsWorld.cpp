@@ -86,12 +86,12 @@ std::uint64_t ChainStamp(const GameObject& o) {
 // The exact world-space form of a collider, as the closed-form queries use it.
 struct WorldShape {
   ColliderShape::Kind kind = ColliderShape::Kind::Box;
-  Vector3 c{0.0f};   // centre; the object's origin for meshes
+  Vector3 c{0.0f};  // centre; the object's origin for meshes
   Quaternion q{1, 0, 0, 0};
   glm::mat3 R{1.0f};
-  bool aligned = true;  // R is the identity
-  Vector3 h{0.0f};      // box half extents
-  float r = 0.0f;       // sphere and capsule radius
+  bool aligned = true;       // R is the identity
+  Vector3 h{0.0f};           // box half extents
+  float r = 0.0f;            // sphere and capsule radius
   Vector3 a{0.0f}, b{0.0f};  // capsule segment
   float capsuleHalf = 0.0f;  // half the segment length
   int axis = 1;
@@ -112,12 +112,8 @@ WorldShape MakeWorldShape(const ColliderShape& s, const Transform& t) {
   const Vector3 origin = t.position();
   w.c = s.kind == ColliderShape::Kind::Mesh ? origin : origin + w.q * (scale * s.center);
   switch (s.kind) {
-    case ColliderShape::Kind::Box:
-      w.h = glm::abs(s.size * sc) * 0.5f;
-      break;
-    case ColliderShape::Kind::Sphere:
-      w.r = std::abs(s.radius) * std::max({sc.x, sc.y, sc.z});
-      break;
+    case ColliderShape::Kind::Box: w.h = glm::abs(s.size * sc) * 0.5f; break;
+    case ColliderShape::Kind::Sphere: w.r = std::abs(s.radius) * std::max({sc.x, sc.y, sc.z}); break;
     case ColliderShape::Kind::Capsule: {
       w.axis = std::clamp(s.direction, 0, 2);
       const int u = (w.axis + 1) % 3, v = (w.axis + 2) % 3;
@@ -178,9 +174,9 @@ struct ColliderProxy {
   bool trigger = false;
   bool placed = false;
   bool needsRebuild = true;
-  bool mobile = false;  // a static collider seen to move: queries check it
-  BodyProxy* body = nullptr;                   // attached body
-  std::unique_ptr<btCollisionObject> object;  // own Bullet object (static solid or trigger)
+  bool mobile = false;                             // a static collider seen to move: queries check it
+  BodyProxy* body = nullptr;                       // attached body
+  std::unique_ptr<btCollisionObject> object;       // own Bullet object (static solid or trigger)
   btTransform local = btTransform::getIdentity();  // pose relative to the body
   std::uint64_t stamp = 0;
 };
@@ -293,14 +289,15 @@ struct PhysicsWorld::Impl {
         c.shape = std::move(box);
         break;
       }
-      case ColliderShape::Kind::Sphere:
-        c.shape = std::make_unique<btSphereShape>(std::max(w.r, 1e-4f));
-        break;
+      case ColliderShape::Kind::Sphere: c.shape = std::make_unique<btSphereShape>(std::max(w.r, 1e-4f)); break;
       case ColliderShape::Kind::Capsule: {
         const float r = std::max(w.r, 1e-4f), len = 2.0f * w.capsuleHalf;
-        if (w.axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, len);
-        else if (w.axis == 2) c.shape = std::make_unique<btCapsuleShapeZ>(r, len);
-        else c.shape = std::make_unique<btCapsuleShape>(r, len);
+        if (w.axis == 0)
+          c.shape = std::make_unique<btCapsuleShapeX>(r, len);
+        else if (w.axis == 2)
+          c.shape = std::make_unique<btCapsuleShapeZ>(r, len);
+        else
+          c.shape = std::make_unique<btCapsuleShape>(r, len);
         break;
       }
       case ColliderShape::Kind::Mesh: BuildMesh(c); break;
@@ -372,7 +369,8 @@ struct PhysicsWorld::Impl {
     c.object->setWorldTransform(ColliderTransform(c));
     c.object->setUserPointer(&c);
     c.object->setUserIndex(kColliderObject);
-    if (c.trigger) c.object->setCollisionFlags(c.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (c.trigger)
+      c.object->setCollisionFlags(c.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     c.object->forceActivationState(DISABLE_DEACTIVATION);
     const int group = c.trigger ? (c.body ? kBodyTrigger : kStaticTrigger) : kStatic;
     world.addCollisionObject(c.object.get(), group, MaskFor(group));
@@ -461,7 +459,8 @@ struct PhysicsWorld::Impl {
       const auto f = [&](RigidbodyConstraints flag) { return HasFlag(rb.constraints, flag) ? 0.0f : 1.0f; };
       body.setLinearFactor(btVector3(f(RigidbodyConstraints::FreezePositionX), f(RigidbodyConstraints::FreezePositionY),
                                      f(RigidbodyConstraints::FreezePositionZ)));
-      body.setAngularFactor(btVector3(f(RigidbodyConstraints::FreezeRotationX), f(RigidbodyConstraints::FreezeRotationY),
+      body.setAngularFactor(btVector3(f(RigidbodyConstraints::FreezeRotationX),
+                                      f(RigidbodyConstraints::FreezeRotationY),
                                       f(RigidbodyConstraints::FreezeRotationZ)));
       b.appliedConstraints = rb.constraints;
     }
@@ -606,8 +605,8 @@ struct PhysicsWorld::Impl {
       } else {
         const float m = std::max(rb.mass, 1e-6f);
         const btVector3 lf = body.getLinearFactor();
-        Vector3 v = rb.velocity_ + (rb.pendingForce_ / m + rb.pendingAccel_) * dt + rb.pendingImpulse_ / m +
-                    rb.pendingDeltaV_;
+        Vector3 v =
+            rb.velocity_ + (rb.pendingForce_ / m + rb.pendingAccel_) * dt + rb.pendingImpulse_ / m + rb.pendingDeltaV_;
         v *= 1.0f / (1.0f + std::max(rb.drag, 0.0f) * dt);
         body.setLinearVelocity(Bt(v) * lf);
         const btVector3 af = body.getAngularFactor();
@@ -673,10 +672,12 @@ struct PhysicsWorld::Impl {
         if (r1) rel -= r1->getVelocityInLocalPoint(pt.getPositionWorldOnB() - r1->getCenterOfMassPosition());
         const btVector3 tangential = rel - pt.m_normalWorldOnB * rel.dot(pt.m_normalWorldOnB);
         const bool sliding = tangential.length2() > kSlidingSpeed * kSlidingSpeed;
-        pt.m_combinedFriction =
-            sliding ? PhysicMaterial::Combine(ma.dynamicFriction, mb.dynamicFriction, ma.frictionCombine, mb.frictionCombine)
-                    : PhysicMaterial::Combine(ma.staticFriction, mb.staticFriction, ma.frictionCombine, mb.frictionCombine);
-        pt.m_combinedRestitution = PhysicMaterial::Combine(ma.bounciness, mb.bounciness, ma.bounceCombine, mb.bounceCombine);
+        pt.m_combinedFriction = sliding ? PhysicMaterial::Combine(ma.dynamicFriction, mb.dynamicFriction,
+                                                                  ma.frictionCombine, mb.frictionCombine)
+                                        : PhysicMaterial::Combine(ma.staticFriction, mb.staticFriction,
+                                                                  ma.frictionCombine, mb.frictionCombine);
+        pt.m_combinedRestitution =
+            PhysicMaterial::Combine(ma.bounciness, mb.bounciness, ma.bounceCombine, mb.bounceCombine);
         pt.m_combinedRollingFriction = 0;
         pt.m_combinedSpinningFriction = 0;
       }
@@ -753,8 +754,10 @@ struct PhysicsWorld::Impl {
         if (!o->activeInHierarchy()) break;
         auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
         if (!b || !b->isActiveAndEnabled()) continue;
-        if (enter) GuardHook("OnTriggerEnter", *b, [&] { b->OnTriggerEnter(other); });
-        else GuardHook("OnTriggerExit", *b, [&] { b->OnTriggerExit(other); });
+        if (enter)
+          GuardHook("OnTriggerEnter", *b, [&] { b->OnTriggerEnter(other); });
+        else
+          GuardHook("OnTriggerExit", *b, [&] { b->OnTriggerExit(other); });
       }
     }
   }
@@ -986,8 +989,8 @@ struct PhysicsWorld::Impl {
   };
 
   // Exact first touch of a swept sphere; colliders it overlaps at the start are skipped.
-  static bool SweepCollider(const ColliderProxy& c, const Vector3& o, float r, const Vector3& d, float maxT,
-                            float& t, Vector3& point, Vector3& normal) {
+  static bool SweepCollider(const ColliderProxy& c, const Vector3& o, float r, const Vector3& d, float maxT, float& t,
+                            Vector3& point, Vector3& normal) {
     const WorldShape& w = c.world;
     switch (c.built.kind) {
       case ColliderShape::Kind::Box: {
@@ -1070,8 +1073,8 @@ struct PhysicsWorld::Impl {
     }
   };
 
-  bool CapsuleCast(const Vector3& p1, const Vector3& p2, float r, const Vector3& d, float maxT, int mask,
-                   bool triggers, RaycastHit& hit) {
+  bool CapsuleCast(const Vector3& p1, const Vector3& p2, float r, const Vector3& d, float maxT, int mask, bool triggers,
+                   RaycastHit& hit) {
     const Vector3 axis = p2 - p1;
     const float len = glm::length(axis);
     if (len < 1e-6f) return SphereCast(p1, r, d, maxT, mask, triggers, hit);
@@ -1123,8 +1126,7 @@ struct PhysicsWorld::Impl {
         const Vector3 q = geo::ClosestPointOnBox(lc, w.h);
         return glm::dot(q - lc, q - lc) <= r * r;
       }
-      case ColliderShape::Kind::Sphere:
-        return glm::dot(centre - w.c, centre - w.c) <= (r + w.r) * (r + w.r);
+      case ColliderShape::Kind::Sphere: return glm::dot(centre - w.c, centre - w.c) <= (r + w.r) * (r + w.r);
       case ColliderShape::Kind::Capsule: {
         const Vector3 q = geo::ClosestPointOnSegment(centre, w.a, w.b);
         return glm::dot(centre - q, centre - q) <= (r + w.r) * (r + w.r);
@@ -1133,7 +1135,8 @@ struct PhysicsWorld::Impl {
         MeshOverlap cb;
         cb.c = w.ToLocal(centre);
         cb.r = r;
-        static_cast<btBvhTriangleMeshShape*>(c.shape.get())->processAllTriangles(&cb, Bt(cb.c - Vector3(r)), Bt(cb.c + Vector3(r)));
+        static_cast<btBvhTriangleMeshShape*>(c.shape.get())
+            ->processAllTriangles(&cb, Bt(cb.c - Vector3(r)), Bt(cb.c + Vector3(r)));
         return cb.hit;
       }
     }
@@ -1151,7 +1154,8 @@ struct PhysicsWorld::Impl {
       return true;
     };
     broadphase.aabbTest(Bt(centre - Vector3(r)), Bt(centre + Vector3(r)), cb);
-    std::sort(found.begin(), found.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->seq < b->seq; });
+    std::sort(found.begin(), found.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->seq < b->seq; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     out.clear();
     for (const ColliderProxy* c : found) out.push_back(c->collider);

@@ -251,9 +251,12 @@ struct Connection {
         std::visit(
             [&](const auto& v) {
               using T = std::decay_t<decltype(v)>;
-              if constexpr (std::is_same_v<T, int>) sqlite3_bind_int(s.stmt, 3, v);
-              else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(s.stmt, 3, v);
-              else sqlite3_bind_text(s.stmt, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+              if constexpr (std::is_same_v<T, int>)
+                sqlite3_bind_int(s.stmt, 3, v);
+              else if constexpr (std::is_same_v<T, double>)
+                sqlite3_bind_double(s.stmt, 3, v);
+              else
+                sqlite3_bind_text(s.stmt, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
             },
             value->data);
       }
@@ -278,7 +281,8 @@ struct Connection {
         value = Value{type, sqlite3_column_double(s, 1)};
       } else {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        value = Value{ValueType::String, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)))};
+        value = Value{ValueType::String,
+                      std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)))};
       }
     } else if (rc != SQLITE_DONE) {
       o = Failed(rc);
@@ -362,8 +366,8 @@ struct PreferenceStore::Impl {
         Outcome fresh = moved.empty() ? Outcome{Fault::Other, "it could not be renamed"} : Attach(Access::ReadWrite);
         if (!moved.empty()) movedAside = moved;
         if (fresh) {
-          Log::Error("PlayerPrefs: the store " + path + " could not be opened (" + rw.error + "); moved it to " + moved +
-                     " and started a fresh one");
+          Log::Error("PlayerPrefs: the store " + path + " could not be opened (" + rw.error + "); moved it to " +
+                     moved + " and started a fresh one");
           return;
         }
         Log::Error("PlayerPrefs: the store " + path + " could not be opened (" + rw.error + "; " +
@@ -375,7 +379,8 @@ struct PreferenceStore::Impl {
     }
     if (rw) {
       if (!connection->writable)
-        Warn("PlayerPrefs: the store " + path + " cannot be written (the file is read-only); progress will not be saved");
+        Warn("PlayerPrefs: the store " + path +
+             " cannot be written (the file is read-only); progress will not be saved");
       return;
     }
     if (rw.fault == Fault::Busy) {
@@ -391,8 +396,7 @@ struct PreferenceStore::Impl {
       Warn("PlayerPrefs: the store " + path + " cannot be written (" + rw.error + "); progress will not be saved");
       return;
     }
-    Warn("PlayerPrefs: the store " + path + " could not be opened (" + rw.error +
-         "); progress will not be saved");
+    Warn("PlayerPrefs: the store " + path + " could not be opened (" + rw.error + "); progress will not be saved");
   }
 
   // Tries the file again after it failed: read-write unless told to only read.
@@ -430,8 +434,10 @@ struct PreferenceStore::Impl {
 
   bool Set(std::string_view key, Value value) {
     auto it = unsaved.find(key);
-    if (it == unsaved.end()) unsaved.emplace(std::string(key), std::move(value));
-    else it->second = std::move(value);
+    if (it == unsaved.end())
+      unsaved.emplace(std::string(key), std::move(value));
+    else
+      it->second = std::move(value);
     return Flush("writing " + std::string(key));
   }
 
@@ -499,8 +505,10 @@ bool PreferenceStore::HasKey(std::string_view key) const { return impl_->Lookup(
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
   auto it = impl_->unsaved.find(key);
-  if (it == impl_->unsaved.end()) impl_->unsaved.emplace(std::string(key), std::nullopt);
-  else it->second.reset();
+  if (it == impl_->unsaved.end())
+    impl_->unsaved.emplace(std::string(key), std::nullopt);
+  else
+    it->second.reset();
   return impl_->Flush("deleting " + std::string(key));
 }
 

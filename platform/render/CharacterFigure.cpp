@@ -133,8 +133,10 @@ std::vector<CharacterFigure::Part> CharacterFigure::Pose() const {
   if (kind == Kind::Door) {
     // Hinged at x = 0; the panel reaches along +x when closed.
     const Matrix4 hinge = Ry(-openAngle * Mathf::Clamp01(w.open));
-    parts.push_back({PrimitiveType::Box, hinge * T(doorWidth * 0.5f, doorHeight * 0.5f, 0) * S(doorWidth, doorHeight, 0.08f), bodyColor});
-    parts.push_back({PrimitiveType::Sphere, hinge * T(doorWidth * 0.85f, doorHeight * 0.48f, -0.06f) * S(0.08f, 0.08f, 0.08f),
+    parts.push_back({PrimitiveType::Box,
+                     hinge * T(doorWidth * 0.5f, doorHeight * 0.5f, 0) * S(doorWidth, doorHeight, 0.08f), bodyColor});
+    parts.push_back({PrimitiveType::Sphere,
+                     hinge * T(doorWidth * 0.85f, doorHeight * 0.48f, -0.06f) * S(0.08f, 0.08f, 0.08f),
                      Shade(bodyColor, 0.5f)});
     return parts;
   }
@@ -169,7 +171,8 @@ std::vector<CharacterFigure::Part> CharacterFigure::Pose() const {
   const Matrix4 head = chest * T(0, 0.64f * s, 0) * Rx(headPitch) * T(0, 0.13f * s, 0);
   parts.push_back({PrimitiveType::Sphere, head * S(0.3f * s, 0.3f * s, 0.3f * s), skinColor});
   // A nose shows which way the figure faces.
-  parts.push_back({PrimitiveType::Box, head * T(0, 0, 0.15f * s) * S(0.06f * s, 0.06f * s, 0.08f * s), Shade(skinColor, 0.8f)});
+  parts.push_back(
+      {PrimitiveType::Box, head * T(0, 0, 0.15f * s) * S(0.06f * s, 0.06f * s, 0.08f * s), Shade(skinColor, 0.8f)});
 
   // Arms from the shoulders: swinging against the legs, raised to ring, up for the dance,
   // hanging for the sad idle, on the hips when angry.

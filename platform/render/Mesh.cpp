@@ -158,7 +158,8 @@ void Revolve(Builder& b, const std::vector<Vector2>& profile, const std::vector<
 
 void Cap(Builder& b, float radius, float y, const Vector3& normal) {
   const auto centre = b.Vertex({0.0f, y, 0.0f}, normal);
-  for (int s = 0; s <= kSegments; ++s) b.Vertex(Around(2.0f * Mathf::PI * static_cast<float>(s) / kSegments, radius, y), normal);
+  for (int s = 0; s <= kSegments; ++s)
+    b.Vertex(Around(2.0f * Mathf::PI * static_cast<float>(s) / kSegments, radius, y), normal);
   for (int s = 0; s < kSegments; ++s)
     b.Triangle(centre, centre + 1 + static_cast<std::uint32_t>(s), centre + 2 + static_cast<std::uint32_t>(s));
 }
@@ -210,8 +211,8 @@ std::shared_ptr<Mesh> BuildCone() {
 }  // namespace
 
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
-  static const std::array<std::shared_ptr<const Mesh>, 6> meshes = {
-      BuildSphere(), BuildCapsule(), BuildCylinder(), BuildBox(), BuildPlane(), BuildCone()};
+  static const std::array<std::shared_ptr<const Mesh>, 6> meshes = {BuildSphere(), BuildCapsule(), BuildCylinder(),
+                                                                    BuildBox(),    BuildPlane(),   BuildCone()};
   const int index = static_cast<int>(type);
   if (index < 0 || index >= static_cast<int>(meshes.size())) return nullptr;
   return meshes[static_cast<std::size_t>(index)];

@@ -6,9 +6,7 @@
 
 namespace platform {
 
-DOORSTEP_TYPE(MeshRenderer) {
-  r.Field("material", &MeshRenderer::sharedMaterial);
-}
+DOORSTEP_TYPE(MeshRenderer) { r.Field("material", &MeshRenderer::sharedMaterial); }
 
 MeshRenderer::~MeshRenderer() { LiveList<MeshRenderer>::Remove(this); }
 

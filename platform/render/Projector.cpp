@@ -36,7 +36,8 @@ float Cross2(const Vector2& o, const Vector2& a, const Vector2& b) {
 
 // Andrew's monotone chain; points as (x, z).
 std::vector<Vector2> ConvexHull(std::vector<Vector2> p) {
-  std::sort(p.begin(), p.end(), [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(p.begin(), p.end(),
+            [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   if (p.size() < 3) return {};
   std::vector<Vector2> h(2 * p.size());
   std::size_t k = 0;

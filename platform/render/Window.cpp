@@ -130,31 +130,32 @@ void Forward(SDL_Window* window, const SDL_Event& e, InputSystem& input) {
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as touches
       const Vector2 p = ToScreen(window, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      const Vector2 o = ToScreen(window, 0, 0), d = ToScreen(window, static_cast<float>(e.motion.xrel),
-                                                                static_cast<float>(e.motion.yrel));
+      const Vector2 o = ToScreen(window, 0, 0),
+                    d = ToScreen(window, static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
       input.FeedMouseMotion(p.x, p.y, d.x - o.x, d.y - o.y);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                         : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                         : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                : -1;
       if (button < 0) break;
       const Vector2 p = ToScreen(window, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       input.FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, p.x, p.y);
       break;
     }
-    case SDL_MOUSEWHEEL:
-      input.FeedMouseWheel(e.wheel.preciseY);
-      break;
+    case SDL_MOUSEWHEEL: input.FeedMouseWheel(e.wheel.preciseY); break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       int pw = 1, ph = 1;
       SDL_GL_GetDrawableSize(window, &pw, &ph);
       const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                               : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
       input.FeedTouch(static_cast<int>(e.tfinger.fingerId), phase, e.tfinger.x * static_cast<float>(pw),
                       (1.0f - e.tfinger.y) * static_cast<float>(ph));
       break;
@@ -166,15 +167,12 @@ void Forward(SDL_Window* window, const SDL_Event& e, InputSystem& input) {
       if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
       input.FeedControllerConnected(false);
       break;
-    case SDL_CONTROLLERAXISMOTION:
-      input.FeedSdlControllerAxis(e.caxis.axis, e.caxis.value);
-      break;
+    case SDL_CONTROLLERAXISMOTION: input.FeedSdlControllerAxis(e.caxis.axis, e.caxis.value); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       input.FeedSdlControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -185,9 +183,7 @@ bool Window::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        state_->quit = true;
-        break;
+      case SDL_QUIT: state_->quit = true; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) state_->quit = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
@@ -197,8 +193,7 @@ bool Window::PumpEvents() {
         if (e.key.keysym.sym == SDLK_F11) SetFullscreen(!state_->fullscreen);
         if (e.key.keysym.sym == SDLK_F3) state_->showStats = !state_->showStats;
         break;
-      default:
-        break;
+      default: break;
     }
     if (input) Forward(state_->window, e, *input);
   }
@@ -287,6 +282,8 @@ void Window::SetFullscreen(bool fullscreen) {
     Log::Warning(std::string("render: cannot switch fullscreen: ") + SDL_GetError());
 }
 
-void Window::SetSize(int width, int height) { SDL_SetWindowSize(state_->window, std::max(width, 16), std::max(height, 16)); }
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(state_->window, std::max(width, 16), std::max(height, 16));
+}
 
 }  // namespace platform

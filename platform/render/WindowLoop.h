@@ -11,9 +11,9 @@ class Window;
 class WindowLoop {
  public:
   struct Limits {
-    std::optional<int> frames;     // stop after this many frames
-    std::optional<double> seconds; // or after this much real frame time
-    std::string screenshot;        // PNG of the last frame drawn; empty for none
+    std::optional<int> frames;      // stop after this many frames
+    std::optional<double> seconds;  // or after this much real frame time
+    std::string screenshot;         // PNG of the last frame drawn; empty for none
   };
 
   /// Runs until the window closes or a limit is reached. The engine must already hold a

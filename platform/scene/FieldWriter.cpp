@@ -21,7 +21,8 @@ double Number(const json& v, const SpecLocation& where) {
 
 float Float(const json& v, const SpecLocation& where) {
   double d = Number(v, where);
-  if (std::fabs(d) > std::numeric_limits<float>::max()) throw SceneError(where, "the number is out of range for a float");
+  if (std::fabs(d) > std::numeric_limits<float>::max())
+    throw SceneError(where, "the number is out of range for a float");
   return static_cast<float>(d);
 }
 
@@ -67,8 +68,10 @@ Color ColorOf(const json& v, const SpecLocation& where) {
       bool ok = true;
       for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
         int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
-        if (hi < 0 || lo < 0) ok = false;
-        else c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        if (hi < 0 || lo < 0)
+          ok = false;
+        else
+          c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
       }
       if (ok) return Color{c[0], c[1], c[2], c[3]};
     }
@@ -151,8 +154,10 @@ void FieldWriter::Write(const FieldType& type, void* address, const json& value,
       return;
     }
     case FieldKind::ComponentRef:
-      if (value.is_null()) type.setComponent(address, nullptr);
-      else resolver_.ComponentRef(address, type, RefText(value, where), scope, where);
+      if (value.is_null())
+        type.setComponent(address, nullptr);
+      else
+        resolver_.ComponentRef(address, type, RefText(value, where), scope, where);
       return;
     case FieldKind::AssetRef: {
       if (value.is_null()) {
@@ -163,7 +168,8 @@ void FieldWriter::Write(const FieldType& type, void* address, const json& value,
       std::string error;
       auto asset = Assets::Load(type.assetKind, value.string(), error);
       if (!asset)
-        throw SceneError(where, "cannot load the " + type.assetKind + " asset '" + std::string(value.string()) + "': " + error);
+        throw SceneError(
+            where, "cannot load the " + type.assetKind + " asset '" + std::string(value.string()) + "': " + error);
       if (!type.setAsset(address, asset, type.assetKind))
         throw SceneError(where, "the asset is not a " + type.assetKind);
       return;
@@ -229,11 +235,16 @@ void FieldWriter::WriteBinding(void* address, const json& value, const SpecLocat
   if (value.contains("argument")) {
     const json a = value["argument"];
     SpecLocation at = At(where, "argument");
-    if (a.is_boolean()) binding.argument = a.boolean();
-    else if (a.is_number_integer()) binding.argument = Int(a, at);
-    else if (a.is_number()) binding.argument = Float(a, at);
-    else if (a.is_string()) binding.argument = std::string(a.string());
-    else if (!a.is_null()) WrongType(at, "an int, number, boolean, string or null", a);
+    if (a.is_boolean())
+      binding.argument = a.boolean();
+    else if (a.is_number_integer())
+      binding.argument = Int(a, at);
+    else if (a.is_number())
+      binding.argument = Float(a, at);
+    else if (a.is_string())
+      binding.argument = std::string(a.string());
+    else if (!a.is_null())
+      WrongType(at, "an int, number, boolean, string or null", a);
   }
   const json target = value["target"];
   if (target.is_null()) {

@@ -15,10 +15,10 @@ class FieldResolver {
   virtual GameObject* ObjectRef(const std::string& ref, const std::string& scope, const SpecLocation& where) = 0;
   /// Writes the first component of the field's type on the referenced object into address.
   virtual void ComponentRef(void* address, const FieldType& type, const std::string& ref, const std::string& scope,
-                         const SpecLocation& where) = 0;
+                            const SpecLocation& where) = 0;
   /// Checks that a behaviour of the referenced object registers the method and takes the argument.
   virtual void MethodRef(const std::string& ref, const std::string& scope, const std::string& method,
-                      const MethodArg& argument, const SpecLocation& where) = 0;
+                         const MethodArg& argument, const SpecLocation& where) = 0;
 };
 
 /// Refuses every reference with one reason: for values that must stand on their own.
@@ -26,7 +26,8 @@ class RefusingResolver final : public FieldResolver {
  public:
   explicit RefusingResolver(std::string reason) : reason_(std::move(reason)) {}
   GameObject* ObjectRef(const std::string&, const std::string&, const SpecLocation& where) override { Refuse(where); }
-  void ComponentRef(void*, const FieldType&, const std::string&, const std::string&, const SpecLocation& where) override {
+  void ComponentRef(void*, const FieldType&, const std::string&, const std::string&,
+                    const SpecLocation& where) override {
     Refuse(where);
   }
   void MethodRef(const std::string&, const std::string&, const std::string&, const MethodArg&,

@@ -21,9 +21,12 @@ int NestingDepth(std::string_view text) {
   bool inString = false, escaped = false;
   for (char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -54,9 +57,12 @@ std::string FirstNumberOutOfRange(std::string_view text, const std::string& name
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
     if (c == '"') {
@@ -75,8 +81,10 @@ std::string FirstNumberOutOfRange(std::string_view text, const std::string& name
     bool bad = !std::isfinite(std::strtod(token.c_str(), nullptr));
     if (integer && !bad) {
       errno = 0;
-      if (token[0] == '-') (void)std::strtoll(token.c_str(), nullptr, 10);
-      else (void)std::strtoull(token.c_str(), nullptr, 10);
+      if (token[0] == '-')
+        (void)std::strtoll(token.c_str(), nullptr, 10);
+      else
+        (void)std::strtoull(token.c_str(), nullptr, 10);
       bad = errno == ERANGE;
     }
     if (bad) {
@@ -263,9 +271,12 @@ std::string PointerChild(const std::string& pointer, std::string_view token) {
   out += pointer;
   out += '/';
   for (char c : token) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }

@@ -22,7 +22,8 @@ void OnlyKeys(const json& object, const SpecLocation& where, std::initializer_li
     if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
     std::string list;
     for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-    throw SceneError(At(where, key), "unknown key '" + std::string(key) + "' (" + std::string(what) + " takes " + list + ")");
+    throw SceneError(At(where, key),
+                     "unknown key '" + std::string(key) + "' (" + std::string(what) + " takes " + list + ")");
   }
 }
 
@@ -181,7 +182,8 @@ class PlanReader {
       std::string_view typeName = c["type"].string();
       const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
       if (!type) throw SceneError(At(cAt, "type"), "unknown component type '" + std::string(typeName) + "'");
-      if (!type->create) throw SceneError(At(cAt, "type"), "the component type '" + std::string(typeName) + "' is abstract");
+      if (!type->create)
+        throw SceneError(At(cAt, "type"), "the component type '" + std::string(typeName) + "' is abstract");
       ComponentSpec spec;
       spec.type = type;
       spec.where = cAt;
@@ -210,7 +212,8 @@ class PlanReader {
       auto c = std::find_if(components.begin(), components.end(),
                             [&](const ComponentSpec& cs) { return cs.type->name == key; });
       if (c == components.end())
-        throw SceneError(At(at, key), "object '" + Spec(index).id + "' has no component " + std::string(key) + " to override");
+        throw SceneError(At(at, key),
+                         "object '" + Spec(index).id + "' has no component " + std::string(key) + " to override");
       ReadFields(*c, member.value, At(at, key), ctx);
     }
   }
@@ -273,7 +276,8 @@ class PlanReader {
     const std::string instanceId = EntryId(entry, at, ctx);
     const std::size_t first = data_.objects.size();
     const std::size_t firstAlias = data_.aliases.size();
-    Context inner{doc, instanceId + "/", " (template " + name + " placed at " + at.doc->path() + " at " + at.pointer + ")" + ctx.via,
+    Context inner{doc, instanceId + "/",
+                  " (template " + name + " placed at " + at.doc->path() + " at " + at.pointer + ")" + ctx.via,
                   ctx.templates};
     inner.templates.push_back(name);
     const int root = ReadTemplate(inner);
@@ -291,7 +295,8 @@ class PlanReader {
       // The instance's own ids; a nested instance is named by its own id.
       std::unordered_map<std::string_view, int> local;
       if (overrides.size() > 0) {
-        for (std::size_t i = first; i < data_.objects.size(); ++i) local.emplace(data_.objects[i].id, static_cast<int>(i));
+        for (std::size_t i = first; i < data_.objects.size(); ++i)
+          local.emplace(data_.objects[i].id, static_cast<int>(i));
         for (std::size_t i = firstAlias; i < data_.aliases.size(); ++i)
           local.insert_or_assign(std::string_view(data_.aliases[i].id), data_.aliases[i].object);
       }
@@ -328,7 +333,7 @@ class CheckResolver final : public FieldResolver {
     return nullptr;
   }
   void ComponentRef(void* address, const FieldType& type, const std::string& ref, const std::string& scope,
-                 const SpecLocation& where) override {
+                    const SpecLocation& where) override {
     int target = Find(ref, scope, where);
     for (auto& probe : probes_[static_cast<std::size_t>(target)])
       if (type.setComponent(address, probe.get())) return;
@@ -337,7 +342,7 @@ class CheckResolver final : public FieldResolver {
                                 (wanted ? wanted->name : std::string(type.type.name())));
   }
   void MethodRef(const std::string& ref, const std::string& scope, const std::string& method, const MethodArg& argument,
-              const SpecLocation& where) override {
+                 const SpecLocation& where) override {
     int target = Find(ref, scope, where);
     ArgKind given = ArgKindOf(argument);
     for (auto& probe : probes_[static_cast<std::size_t>(target)]) {
@@ -351,7 +356,8 @@ class CheckResolver final : public FieldResolver {
                                     ", not " + std::string(ArgKindName(given)));
       return;
     }
-    throw SceneError(where, "unknown method '" + method + "': no component of object '" + scope + ref + "' registers it");
+    throw SceneError(where,
+                     "unknown method '" + method + "': no component of object '" + scope + ref + "' registers it");
   }
 
  private:
@@ -366,7 +372,8 @@ class CheckResolver final : public FieldResolver {
 
 // Required references and references that must name an object of a certain kind, so that a
 // scene missing one is refused here rather than failing in the middle of a level.
-void CheckMarkedReferences(const ScenePlan::Data& d, const std::vector<std::vector<std::unique_ptr<Component>>>& probes) {
+void CheckMarkedReferences(const ScenePlan::Data& d,
+                           const std::vector<std::vector<std::unique_ptr<Component>>>& probes) {
   for (std::size_t i = 0; i < d.objects.size(); ++i) {
     const ObjectSpec& o = d.objects[i];
     for (const ComponentSpec& c : o.components) {
@@ -386,7 +393,8 @@ void CheckMarkedReferences(const ScenePlan::Data& d, const std::vector<std::vect
         auto it = d.ids.find(target);
         if (it == d.ids.end()) continue;  // reported as dangling by the field check
         bool found = false;
-        for (const auto& probe : probes[static_cast<std::size_t>(it->second)]) found = found || field->targetNeeds(*probe);
+        for (const auto& probe : probes[static_cast<std::size_t>(it->second)])
+          found = found || field->targetNeeds(*probe);
         if (!found)
           throw SceneError(last->where, what + " names '" + target + "', which has no " + field->targetNeedsName);
       }
@@ -402,7 +410,8 @@ void Check(ScenePlan::Data& d) {
     auto [it, fresh] = d.ids.emplace(objects[static_cast<std::size_t>(i)].id, i);
     if (!fresh)
       throw SceneError(objects[static_cast<std::size_t>(i)].where,
-                       "duplicate id '" + it->first + "' (also at " + objects[static_cast<std::size_t>(it->second)].where.pointer + ")");
+                       "duplicate id '" + it->first + "' (also at " +
+                           objects[static_cast<std::size_t>(it->second)].where.pointer + ")");
   }
   for (const IdAlias& a : d.aliases) {
     auto [it, fresh] = d.ids.emplace(a.id, a.object);
@@ -411,7 +420,8 @@ void Check(ScenePlan::Data& d) {
   for (ObjectSpec& s : objects) {
     if (!s.parentRef) continue;
     auto it = d.ids.find(s.parentRef->id);
-    if (it == d.ids.end()) throw SceneError(s.parentRef->where, "dangling reference: no object with id '" + s.parentRef->id + "'");
+    if (it == d.ids.end())
+      throw SceneError(s.parentRef->where, "dangling reference: no object with id '" + s.parentRef->id + "'");
     s.parent = it->second;
   }
   // Each object is walked once: 1 while on the chain being followed, 2 once known to reach a root.
@@ -444,7 +454,8 @@ void Check(ScenePlan::Data& d) {
   std::vector<int> chain;
   for (int i = 0; i < n; ++i) {
     chain.clear();
-    for (int p = i; p >= 0 && !placed[static_cast<std::size_t>(p)]; p = objects[static_cast<std::size_t>(p)].parent) chain.push_back(p);
+    for (int p = i; p >= 0 && !placed[static_cast<std::size_t>(p)]; p = objects[static_cast<std::size_t>(p)].parent)
+      chain.push_back(p);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
       placed[static_cast<std::size_t>(*it)] = 1;
       d.order.push_back(*it);
@@ -514,7 +525,9 @@ bool SceneLoader::Load(const std::string& path, Engine& engine, std::vector<Game
   return true;
 }
 
-std::string SceneLoader::TemplatePath(std::string_view name) { return Assets::Resolve("templates/" + std::string(name) + ".json"); }
+std::string SceneLoader::TemplatePath(std::string_view name) {
+  return Assets::Resolve("templates/" + std::string(name) + ".json");
+}
 
 void SceneLoader::ClearTemplateCache() { Cache().docs.clear(); }
 

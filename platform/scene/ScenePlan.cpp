@@ -11,7 +11,8 @@ namespace {
 // References were all checked while the plan was made; here they only become pointers.
 class BuildResolver final : public FieldResolver {
  public:
-  BuildResolver(const ScenePlan::Data& data, const std::vector<GameObject*>& objects) : data_(data), objects_(objects) {}
+  BuildResolver(const ScenePlan::Data& data, const std::vector<GameObject*>& objects)
+      : data_(data), objects_(objects) {}
 
   GameObject* ObjectRef(const std::string& ref, const std::string& scope, const SpecLocation& where) override {
     auto it = data_.ids.find(scope + ref);
@@ -19,13 +20,14 @@ class BuildResolver final : public FieldResolver {
     return objects_[static_cast<std::size_t>(it->second)];
   }
   void ComponentRef(void* address, const FieldType& type, const std::string& ref, const std::string& scope,
-                 const SpecLocation& where) override {
+                    const SpecLocation& where) override {
     GameObject* o = ObjectRef(ref, scope, where);
     Component* c = type.findComponent(*o);
     if (!c || !type.setComponent(address, c))
       throw SceneError(where, "object '" + scope + ref + "' has no component of the field's type");
   }
-  void MethodRef(const std::string&, const std::string&, const std::string&, const MethodArg&, const SpecLocation&) override {}
+  void MethodRef(const std::string&, const std::string&, const std::string&, const MethodArg&,
+                 const SpecLocation&) override {}
 
  private:
   const ScenePlan::Data& data_;

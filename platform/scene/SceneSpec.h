@@ -38,7 +38,8 @@ inline SpecLocation At(const SpecLocation& where, std::size_t index) {
 }
 
 [[noreturn]] inline void WrongType(const SpecLocation& where, std::string_view expected, const JsonValue& value) {
-  throw SceneError(where, "wrong type: expected " + std::string(expected) + ", found " + std::string(JsonKindName(value)));
+  throw SceneError(where,
+                   "wrong type: expected " + std::string(expected) + ", found " + std::string(JsonKindName(value)));
 }
 
 struct FieldAssign {

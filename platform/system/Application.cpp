@@ -107,8 +107,10 @@ RuntimePlatform Application::platform() {
   if (!s.platform) {
     s.platform = RuntimePlatform::LinuxPlayer;
     if (const char* env = std::getenv("DOORSTEP_PLATFORM"); env && env[0]) {
-      if (auto p = ParseRuntimePlatform(env)) s.platform = *p;
-      else Log::Warning(std::string("Application: DOORSTEP_PLATFORM=") + env + " is not android, ios or desktop");
+      if (auto p = ParseRuntimePlatform(env))
+        s.platform = *p;
+      else
+        Log::Warning(std::string("Application: DOORSTEP_PLATFORM=") + env + " is not android, ios or desktop");
     }
   }
   return *s.platform;

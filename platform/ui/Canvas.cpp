@@ -19,8 +19,7 @@ DOORSTEP_TYPE(Canvas) {
 }
 
 float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
-  if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
-    return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+  if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
   // Interpolating the logarithms keeps a 2x wider and 2x taller screen at the same midpoint.
   const float logW = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
   const float logH = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);

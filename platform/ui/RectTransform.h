@@ -32,7 +32,10 @@ class RectTransform : public Component {
   Vector2 anchoredPosition() const;
   /// Moves the rectangle, keeping its size.
   void SetAnchoredPosition(Vector2 position);
-  void SetAnchors(const AnchorRange& anchors) { anchorMin = anchors.min; anchorMax = anchors.max; }
+  void SetAnchors(const AnchorRange& anchors) {
+    anchorMin = anchors.min;
+    anchorMax = anchors.max;
+  }
   /// anchors (0,0)-(1,1) with zero offsets: fills the parent.
   void Stretch();
 

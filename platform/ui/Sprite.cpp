@@ -20,16 +20,16 @@ constexpr std::size_t kMaxFileBytes = 64u << 20;
 Sprite::Sprite(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
     : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {}
 
-std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
-                                           std::string& error, std::string name) {
+std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string& error,
+                                           std::string name) {
   if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide) {
     error = "sprite size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
     return nullptr;
   }
   const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   if (rgba.size() != expected) {
-    error = "sprite of " + std::to_string(width) + "x" + std::to_string(height) + " needs " +
-            std::to_string(expected) + " bytes of RGBA, got " + std::to_string(rgba.size());
+    error = "sprite of " + std::to_string(width) + "x" + std::to_string(height) + " needs " + std::to_string(expected) +
+            " bytes of RGBA, got " + std::to_string(rgba.size());
     return nullptr;
   }
   return std::make_shared<Sprite>(width, height, std::move(rgba), std::move(name));
@@ -105,7 +105,8 @@ void Sprite::RegisterAssetLoader() {
 
 std::uint32_t Sprite::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
   return (std::uint32_t{pixels_[i]} << 24) | (std::uint32_t{pixels_[i + 1]} << 16) |
          (std::uint32_t{pixels_[i + 2]} << 8) | std::uint32_t{pixels_[i + 3]};
 }

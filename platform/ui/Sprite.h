@@ -18,11 +18,10 @@ class Sprite {
   Sprite(int width, int height, std::vector<std::uint8_t> rgba, std::string name = {});
 
   /// From pixels made in code; nullptr with a reason when the sizes do not match.
-  static std::shared_ptr<Sprite> FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
-                                            std::string& error, std::string name = {});
+  static std::shared_ptr<Sprite> FromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string& error,
+                                            std::string name = {});
   /// Decodes an encoded image in memory (a downloaded icon); nullptr with a reason on failure.
-  static std::shared_ptr<Sprite> Decode(std::span<const std::uint8_t> bytes, std::string& error,
-                                        std::string name = {});
+  static std::shared_ptr<Sprite> Decode(std::span<const std::uint8_t> bytes, std::string& error, std::string name = {});
   /// Reads and decodes an image file; nullptr with "PATH: reason" on failure.
   static std::shared_ptr<Sprite> LoadFile(const std::string& path, std::string& error);
   /// Registers the "Sprite" asset loader (idempotent; the UISystem does it).

@@ -145,8 +145,10 @@ std::optional<UIHit> UITree::Raycast(const Engine& engine, Vector2 screenPoint) 
     hit.object = it->object;
     GameObject* handler = nullptr;
     for (GameObject* o = it->object; o && !handler; o = o->parent()) {
-      if ((hit.button = Live<Button>(*o))) handler = o;
-      else if ((hit.joystick = Live<Joystick>(*o))) handler = o;
+      if ((hit.button = Live<Button>(*o)))
+        handler = o;
+      else if ((hit.joystick = Live<Joystick>(*o)))
+        handler = o;
       if (o == &it->canvas->gameObject()) break;
     }
     if (handler) {

@@ -33,10 +33,10 @@ struct UIElement {
 
 /// What a pointer at a point would press: the topmost hit and the widget that handles it.
 struct UIHit {
-  GameObject* object = nullptr;      // the topmost raycast target under the point
-  Button* button = nullptr;          // its nearest live Button (self first, then ancestors)
-  Joystick* joystick = nullptr;      // or its nearest live Joystick, whichever is nearer
-  UIElement element;                 // of the handler (button or joystick) when there is one
+  GameObject* object = nullptr;  // the topmost raycast target under the point
+  Button* button = nullptr;      // its nearest live Button (self first, then ancestors)
+  Joystick* joystick = nullptr;  // or its nearest live Joystick, whichever is nearer
+  UIElement element;             // of the handler (button or joystick) when there is one
 };
 
 class UITree {

@@ -37,7 +37,8 @@ TEST(CameraZoomRun, TheZoomChoiceSurvivesARestartOfTheGame) {
   char pattern[] = "/tmp/doorstep-zoom-XXXXXX";
   const std::string dir = ::mkdtemp(pattern);
   const std::string input = dir + "/press.jsonl";
-  std::ofstream(input) << R"({"time": 1.5, "press": "ZoomButton"})" << "\n";
+  std::ofstream(input) << R"({"time": 1.5, "press": "ZoomButton"})"
+                       << "\n";
 
   auto first = ZoomHeights(dir, input, 3.0);
   EXPECT_NEAR(first[1.0], 12.0, 0.05);  // the first launch zooms in

@@ -34,7 +34,8 @@ class CommandLine : public ::testing::Test {
   // Runs the built doorstep with its stderr captured (the arguments are ours, no user text).
   Outcome Doorstep(const std::string& args, const std::string& environment = "") const {
     const std::string err = dir_ + "/stderr";
-    std::string command = environment + std::string(DOORSTEP_BINARY) + " " + args + " --data-dir " + dir_ + "/data 2>" + err + " >/dev/null";
+    std::string command = environment + std::string(DOORSTEP_BINARY) + " " + args + " --data-dir " + dir_ + "/data 2>" +
+                          err + " >/dev/null";
     int status = std::system(command.c_str());
     Outcome r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -90,7 +91,10 @@ TEST_F(CommandLine, TheFirstLevelReadsLikeATranscript) {
 
 TEST_F(CommandLine, AScriptedRunWalksThePlayerAndTracesItsPositions) {
   const std::string input = dir_ + "/walk.jsonl";
-  std::ofstream(input) << R"({"time": 0.5, "joystick": [1, 0]})" "\n" R"({"time": 2.5, "joystick": [0, 0]})" "\n";
+  std::ofstream(input) << R"({"time": 0.5, "joystick": [1, 0]})"
+                          "\n"
+                          R"({"time": 2.5, "joystick": [0, 0]})"
+                          "\n";
   const std::string trace = dir_ + "/walk-trace.jsonl";
   Outcome r = Doorstep("--headless --scene 2 --seconds 3 --input " + input + " --watch Player --trace " + trace);
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -112,7 +116,8 @@ TEST_F(CommandLine, AMalformedSceneFileExitsNonZeroNamingTheFile) {
   std::ofstream(scene) << R"({"objects": [{"id": "a", "components": [{"type": "NoSuchBehaviour"}]}]})";
   Outcome r = Doorstep("--headless --content " + content + " --scene 2 --frames 1");
   EXPECT_NE(r.exitCode, 0);
-  EXPECT_NE(r.err.find(scene + " at /objects/0/components/0/type: unknown component type 'NoSuchBehaviour'"), std::string::npos)
+  EXPECT_NE(r.err.find(scene + " at /objects/0/components/0/type: unknown component type 'NoSuchBehaviour'"),
+            std::string::npos)
       << r.err;
 }
 

@@ -57,8 +57,8 @@ TEST(ReplayHash, TheFirstLevelWalkGivesTheCommittedPositionsOnEveryBuild) {
   const std::string trace = dir.path() + "/trace.jsonl";
   const std::string command = std::string(DOORSTEP_BINARY) + " --headless --scene 2 --seed 0 --dt " + kFrameTime +
                               " --seconds " + std::to_string(seconds) + " --input " + kReplay +
-                              ".jsonl --watch Player --data-dir " + dir.path() + "/data --trace " + trace +
-                              " 2>" + dir.path() + "/stderr";
+                              ".jsonl --watch Player --data-dir " + dir.path() + "/data --trace " + trace + " 2>" +
+                              dir.path() + "/stderr";
   const int status = std::system(command.c_str());
   std::ifstream err(dir.path() + "/stderr");
   const std::string errText{std::istreambuf_iterator<char>(err), {}};

@@ -62,10 +62,14 @@ void CheckPrefs(const json& prefs, const std::string& file, Failure& f) {
     const json& want = it.value();
     bool ok = false;
     // A default that differs from the wanted value tells a missing or other-typed key apart.
-    if (want.is_number_integer()) ok = store.GetInt(key, want.get<int>() + 1) == want.get<int>();
-    else if (want.is_number()) ok = std::fabs(store.GetFloat(key, want.get<float>() + 1) - want.get<float>()) <= 1e-6f;
-    else if (want.is_string()) ok = store.GetString(key, want.get<std::string>() + "?") == want.get<std::string>();
-    else f.Add("prefs." + key + ": expected values are ints, numbers or strings");
+    if (want.is_number_integer())
+      ok = store.GetInt(key, want.get<int>() + 1) == want.get<int>();
+    else if (want.is_number())
+      ok = std::fabs(store.GetFloat(key, want.get<float>() + 1) - want.get<float>()) <= 1e-6f;
+    else if (want.is_string())
+      ok = store.GetString(key, want.get<std::string>() + "?") == want.get<std::string>();
+    else
+      f.Add("prefs." + key + ": expected values are ints, numbers or strings");
     if (!ok) f.Add("preference " + key + " is not " + want.dump());
   }
 }

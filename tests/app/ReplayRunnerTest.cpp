@@ -43,7 +43,8 @@ class ReplayRunner : public ::testing::Test {
   std::string dir_;
 };
 
-const char* kIdle = R"({"time": 0.5, "joystick": [0, 0]})" "\n";
+const char* kIdle = R"({"time": 0.5, "joystick": [0, 0]})"
+                    "\n";
 
 }  // namespace
 
@@ -55,14 +56,20 @@ TEST_F(ReplayRunner, JudgesARunByItsExpectation) {
     const char* says;
   };
   const Case cases[] = {
-      {"events seen in order", R"({"seconds": 1, "in_order": [{"event": "text", "text": "0/3"}, {"event": "text", "text": "Follow Arrow"}]})", 0, ""},
-      {"events out of order", R"({"seconds": 1, "in_order": [{"event": "text", "text": "Follow Arrow"}, {"event": "text", "text": "0/3"}]})", 1,
-       R"(in_order: matched 1 of 2; the first not seen in order is {"event":"text","text":"0/3"})"},
+      {"events seen in order",
+       R"({"seconds": 1, "in_order": [{"event": "text", "text": "0/3"}, {"event": "text", "text": "Follow Arrow"}]})",
+       0, ""},
+      {"events out of order",
+       R"({"seconds": 1, "in_order": [{"event": "text", "text": "Follow Arrow"}, {"event": "text", "text": "0/3"}]})",
+       1, R"(in_order: matched 1 of 2; the first not seen in order is {"event":"text","text":"0/3"})"},
       {"an event that must be absent", R"({"seconds": 1, "absent": [{"event": "state", "new": "Start"}]})", 1,
        R"(absent: {"event":"state","new":"Start"} appeared)"},
-      {"a preference the run wrote", R"({"seconds": 1, "prefs": {"NoSuchKey": 3}})", 1, "preference NoSuchKey is not 3"},
+      {"a preference the run wrote", R"({"seconds": 1, "prefs": {"NoSuchKey": 3}})", 1,
+       "preference NoSuchKey is not 3"},
       {"too long a run", R"({"seconds": 121})", 1, "at most 120"},
-      {"a position within a hundredth", R"({"seconds": 1, "watch": ["Player"], "in_order": [{"event": "position", "name": "Player", "x": -10.004, "z": 0.0}]})", 0, ""},
+      {"a position within a hundredth",
+       R"({"seconds": 1, "watch": ["Player"], "in_order": [{"event": "position", "name": "Player", "x": -10.004, "z": 0.0}]})",
+       0, ""},
   };
   int n = 0;
   for (const Case& c : cases) {

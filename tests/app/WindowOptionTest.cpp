@@ -51,8 +51,9 @@ TEST_P(WindowOption, TakesWidthByHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowOption,
                          ::testing::Values(WindowCase{"Small", "640x360", true}, WindowCase{"Wide", "2400x1080", true},
-                                           WindowCase{"NoHeight", "640x", false}, WindowCase{"NoSeparator", "640", false},
-                                           WindowCase{"Zero", "0x0", false}, WindowCase{"Negative", "-640x360", false},
+                                           WindowCase{"NoHeight", "640x", false},
+                                           WindowCase{"NoSeparator", "640", false}, WindowCase{"Zero", "0x0", false},
+                                           WindowCase{"Negative", "-640x360", false},
                                            WindowCase{"Trailing", "640x360px", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -101,7 +101,8 @@ class Mutator {
       switch (Below(10)) {
         case 0: FlipBytes(text, did); break;
         case 1: Truncate(text, did); break;
-        case 2: case 3: ExtremeNumber(text, did); break;
+        case 2:
+        case 3: ExtremeNumber(text, did); break;
         case 4: ControlCharacters(text, did); break;
         default: Structural(seed.kind, text, templateNames, did); break;
       }
@@ -112,7 +113,9 @@ class Mutator {
  private:
   int Below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
   template <class T>
-  const T& Pick(const std::vector<T>& v) { return v[static_cast<std::size_t>(Below(static_cast<int>(v.size())))]; }
+  const T& Pick(const std::vector<T>& v) {
+    return v[static_cast<std::size_t>(Below(static_cast<int>(v.size())))];
+  }
 
   void FlipBytes(std::string& text, std::string& did) {
     if (text.empty()) return;
@@ -130,10 +133,29 @@ class Mutator {
   }
 
   static const std::vector<std::string>& ExtremeNumbers() {
-    static const std::vector<std::string> numbers = {
-        "1e999", "-1e999", "1e400", "-0", "-0.0", "1e300", "-1e300", "3.5e38", "-3.5e38", "1e-400", "4.9e-324",
-        std::string(400, '9'), "-" + std::string(400, '4'), "18446744073709551616", "18446744073709551615",
-        "9223372036854775808", "-9223372036854775809", "2147483648", "-2147483649", "1.5", "1e", "0x10", "NaN"};
+    static const std::vector<std::string> numbers = {"1e999",
+                                                     "-1e999",
+                                                     "1e400",
+                                                     "-0",
+                                                     "-0.0",
+                                                     "1e300",
+                                                     "-1e300",
+                                                     "3.5e38",
+                                                     "-3.5e38",
+                                                     "1e-400",
+                                                     "4.9e-324",
+                                                     std::string(400, '9'),
+                                                     "-" + std::string(400, '4'),
+                                                     "18446744073709551616",
+                                                     "18446744073709551615",
+                                                     "9223372036854775808",
+                                                     "-9223372036854775809",
+                                                     "2147483648",
+                                                     "-2147483649",
+                                                     "1.5",
+                                                     "1e",
+                                                     "0x10",
+                                                     "NaN"};
     return numbers;
   }
 
@@ -144,14 +166,18 @@ class Mutator {
     for (std::size_t i = 0; i < text.size(); ++i) {
       char c = text[i];
       if (inString) {
-        if (escaped) escaped = false;
-        else if (c == '\\') escaped = true;
-        else if (c == '"') inString = false;
+        if (escaped)
+          escaped = false;
+        else if (c == '\\')
+          escaped = true;
+        else if (c == '"')
+          inString = false;
       } else if (c == '"') {
         inString = true;
       } else if (c == '-' || (c >= '0' && c <= '9')) {
         std::size_t end = i;
-        while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) ++end;
+        while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos)
+          ++end;
         spans.emplace_back(i, end - i);
         i = end - 1;
       }
@@ -214,8 +240,9 @@ class Mutator {
         json& o = *Pick(objects);
         auto it = o.begin();
         std::advance(it, Below(static_cast<int>(o.size())));
-        static const std::vector<std::string> names = {"template", "parent", "children", "id", "objects", "fields",
-                                                       "overrides", "type", "components", "states", "color", "scenes"};
+        static const std::vector<std::string> names = {"template",   "parent", "children",  "id",
+                                                       "objects",    "fields", "overrides", "type",
+                                                       "components", "states", "color",     "scenes"};
         std::string key = it.key();
         json value = *it;
         o.erase(it);
@@ -225,8 +252,9 @@ class Mutator {
         break;
       }
       case 2: {  // wrong types
-        static const std::vector<json> values = {json("text"), json(42), json(-1.5), json(true), json(nullptr),
-                                                 json::array(), json::object(), json::array({json::array({1, 2})})};
+        static const std::vector<json> values = {
+            json("text"),  json(42),      json(-1.5),     json(true),
+            json(nullptr), json::array(), json::object(), json::array({json::array({1, 2})})};
         target = Pick(values);
         did += " type";
         break;
@@ -317,13 +345,14 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
 
   Mutator mutator(kSeed);
   std::map<Kind, std::pair<int, int>> outcomes;  // loaded, refused
-  platform::LogCapture log;                     // refusals log their line; keep the output quiet
+  platform::LogCapture log;                      // refusals log their line; keep the output quiet
   for (int i = 0; i < kCases; ++i) {
     const auto& pool = byKind[kinds[i % 6]];
     const Seed& seed = *pool[static_cast<std::size_t>(i / 6) % pool.size()];
     std::string did;
     const std::string text = mutator.Mutate(seed, templateNames, did);
-    const std::string where = "case " + std::to_string(i) + " (" + KindName(seed.kind) + " " + seed.relative + ":" + did + ")";
+    const std::string where =
+        "case " + std::to_string(i) + " (" + KindName(seed.kind) + " " + seed.relative + ":" + did + ")";
 
     // Each reader: true when it loaded, else error holds its line.
     std::vector<std::function<bool(std::string&)>> reads;
@@ -353,9 +382,11 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
         });
         break;
       case Kind::Material:
-        reads.push_back([&](std::string& error) { return platform::Material::Parse(text, seed.relative, error) != nullptr; });
         reads.push_back(
-            [&](std::string& error) { return platform::PhysicMaterial::FromJson(text, seed.relative, error) != nullptr; });
+            [&](std::string& error) { return platform::Material::Parse(text, seed.relative, error) != nullptr; });
+        reads.push_back([&](std::string& error) {
+          return platform::PhysicMaterial::FromJson(text, seed.relative, error) != nullptr;
+        });
         break;
       case Kind::BuildList:
         reads.push_back([&](std::string& error) {
@@ -364,7 +395,8 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
         });
         break;
       case Kind::Input:
-        reads.push_back([&](std::string& error) { return platform::ScriptedInput::Parse(text, "fuzz.jsonl", error) != nullptr; });
+        reads.push_back(
+            [&](std::string& error) { return platform::ScriptedInput::Parse(text, "fuzz.jsonl", error) != nullptr; });
         break;
     }
     for (auto& read : reads) {
@@ -380,7 +412,8 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
         ++outcomes[seed.kind].first;
       } else {
         ++outcomes[seed.kind].second;
-        EXPECT_TRUE(OneLine(error)) << where << ": refused without one line: [" << error << "]\n" << text.substr(0, 400);
+        EXPECT_TRUE(OneLine(error)) << where << ": refused without one line: [" << error << "]\n"
+                                    << text.substr(0, 400);
       }
     }
     // The real file goes back for the next case.

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
-  auto plan =
-      platform::SceneLoader::PrepareText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json", error);
+  auto plan = platform::SceneLoader::PrepareText(std::string_view(reinterpret_cast<const char*>(data), size),
+                                                 "fuzz.json", error);
   // A refusal is one non-empty line.
   if (!plan) {
     if (error.empty()) __builtin_trap();

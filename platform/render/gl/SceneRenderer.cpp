@@ -51,10 +51,9 @@ bool SceneRenderer::Init(std::string& error) {
   if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
   const GLuint p = lit_.id();
   auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-  u_ = {at("uModel"),       at("uViewProjection"), at("uNormalMatrix"),  at("uColor"),
-        at("uEmission"),    at("uUnlit"),          at("uSkyAmbient"),    at("uGroundAmbient"),
-        at("uSunDirection"), at("uSunColor"),      at("uLightCount"),    at("uLightPosition"),
-        at("uLightDirection"), at("uLightColor")};
+  u_ = {at("uModel"),      at("uViewProjection"), at("uNormalMatrix"),   at("uColor"),        at("uEmission"),
+        at("uUnlit"),      at("uSkyAmbient"),     at("uGroundAmbient"),  at("uSunDirection"), at("uSunColor"),
+        at("uLightCount"), at("uLightPosition"),  at("uLightDirection"), at("uLightColor")};
   beam_ = BuildBeam();
   return true;
 }
@@ -70,7 +69,8 @@ bool SceneRenderer::Visible(const Mesh& mesh, const Matrix4& model) const {
   // The bounding sphere of the mesh's box against the six planes of the view.
   const Vector3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
   const Vector3 centre = Vector3(model * Vector4((lo + hi) * 0.5f, 1.0f));
-  const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+  const float scale =
+      std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
   const float radius = glm::length(hi - lo) * 0.5f * scale;
   for (const Vector4& p : planes_)
     if (glm::dot(Vector3(p), centre) + p.w < -radius) return false;
@@ -159,8 +159,10 @@ void SceneRenderer::DrawItem(const Item& item) {
   glUniform4f(u_.color, item.color.r, item.color.g, item.color.b, item.color.a);
   Uniform(u_.emission, item.emission);
   glUniform1f(u_.unlit, item.unlit);
-  if (item.cull) glEnable(GL_CULL_FACE);
-  else glDisable(GL_CULL_FACE);
+  if (item.cull)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
   if (item.depthOffset > 0.0f) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-item.depthOffset, -item.depthOffset * 4.0f);
@@ -225,7 +227,8 @@ void SceneRenderer::Draw(const Camera& camera, int width, int height, const Scen
     direction[4 * i + 0] = f.x;
     direction[4 * i + 1] = f.y;
     direction[4 * i + 2] = f.z;
-    direction[4 * i + 3] = l.type == LightType::Spot ? std::cos(Mathf::Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad) : -2.0f;
+    direction[4 * i + 3] =
+        l.type == LightType::Spot ? std::cos(Mathf::Clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad) : -2.0f;
     color[3 * i + 0] = l.color.r * l.intensity;
     color[3 * i + 1] = l.color.g * l.intensity;
     color[3 * i + 2] = l.color.b * l.intensity;

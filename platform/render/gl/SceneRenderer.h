@@ -11,7 +11,7 @@
 namespace platform {
 class Camera;
 class Material;
-}
+}  // namespace platform
 
 namespace platform::gl {
 
@@ -38,7 +38,7 @@ class SceneRenderer {
     Color emission{0, 0, 0, 1};
     float unlit = 0.0f;
     bool transparent = false;
-    bool cull = true;  // primitives have known winding; runtime meshes are drawn double-sided
+    bool cull = true;          // primitives have known winding; runtime meshes are drawn double-sided
     float depthOffset = 0.0f;  // pulls ground decals in front of the ground
   };
 

@@ -33,7 +33,8 @@ TTF_Font* TextCache::Font(int pixelSize) {
   if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
   TTF_Font* font = ttfReady_ ? TTF_OpenFont(fontPath_.c_str(), pixelSize) : nullptr;
   if (!font) {
-    if (!warned_) Log::Error("render: " + fontPath_ + ": cannot open the font (" + TTF_GetError() + "); texts are not drawn");
+    if (!warned_)
+      Log::Error("render: " + fontPath_ + ": cannot open the font (" + TTF_GetError() + "); texts are not drawn");
     warned_ = true;
     return nullptr;
   }
@@ -51,7 +52,7 @@ const Texture* TextCache::Get(const std::string& text, int pixelSize, int wrapWi
   }
   TTF_Font* font = Font(pixelSize);
   if (!font) return nullptr;
-  TTF_SetFontWrappedAlign(font, align == Align::Left ? TTF_WRAPPED_ALIGN_LEFT
+  TTF_SetFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                 : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                          : TTF_WRAPPED_ALIGN_RIGHT);
   SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},

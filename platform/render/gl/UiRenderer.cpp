@@ -33,8 +33,8 @@ bool UiRenderer::Init(std::string& error) {
   if (!program_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
   const GLuint p = program_.id();
   auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-  u_ = {at("uScreen"), at("uTexture"), at("uTextured"), at("uColor"), at("uRect"), at("uFillMethod"),
-        at("uFillOrigin"), at("uFillAmount"), at("uClockwise"), at("uRound")};
+  u_ = {at("uScreen"),     at("uTexture"),    at("uTextured"),   at("uColor"),     at("uRect"),
+        at("uFillMethod"), at("uFillOrigin"), at("uFillAmount"), at("uClockwise"), at("uRound")};
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -74,8 +74,7 @@ void UiRenderer::Emit(const Quad& q) {
   if (q.rect.width <= 0 || q.rect.height <= 0 || q.color.a <= 0) return;
   const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.xMax(), y1 = q.rect.yMax();
   const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.xMax(), v1 = q.uv.yMax();
-  const float v[24] = {x0, y0, u0, v0, x1, y0, u1, v0, x1, y1, u1, v1,
-                       x0, y0, u0, v0, x1, y1, u1, v1, x0, y1, u0, v1};
+  const float v[24] = {x0, y0, u0, v0, x1, y0, u1, v0, x1, y1, u1, v1, x0, y0, u0, v0, x1, y1, u1, v1, x0, y1, u0, v1};
   glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
   const bool textured = q.texture && q.texture->valid();
   if (textured) q.texture->Bind();
@@ -161,8 +160,8 @@ void UiRenderer::Draw(const Engine& engine, int width, int height) {
       const int index = static_cast<int>(t->alignment);
       const int column = index % 3, row = index / 3;
       const int pixels = static_cast<int>(std::lround(static_cast<float>(t->fontSize) * std::abs(e.scale.y)));
-      const Texture* tex = texts_.Get(t->text(), pixels, static_cast<int>(e.rect.width),
-                                      static_cast<TextCache::Align>(column));
+      const Texture* tex =
+          texts_.Get(t->text(), pixels, static_cast<int>(e.rect.width), static_cast<TextCache::Align>(column));
       if (!tex) continue;
       const Rect box = toTop(e.rect);
       const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());

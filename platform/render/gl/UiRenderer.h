@@ -14,7 +14,7 @@
 namespace platform {
 class Engine;
 class Sprite;
-}
+}  // namespace platform
 
 namespace platform::gl {
 

@@ -118,8 +118,8 @@ TEST_P(LevelBounds, HoldingOneDirectionKeepsThePlayerInsideAndOnTheGround) {
     const bool inside = p.x >= area.min().x && p.x <= area.max().x && p.z >= area.min().z && p.z <= area.max().z;
     const bool above = p.y >= top - kBelowGround;
     EXPECT_TRUE(inside && above) << pace << " " << t << " s: the player at (" << p.x << ", " << p.y << ", " << p.z
-                                 << ") left the ground spanning x " << area.min().x << ".." << area.max().x
-                                 << ", z " << area.min().z << ".." << area.max().z << ", top " << top;
+                                 << ") left the ground spanning x " << area.min().x << ".." << area.max().x << ", z "
+                                 << area.min().z << ".." << area.max().z << ", top " << top;
     return inside && above;
   };
 

@@ -107,7 +107,7 @@ TEST(Crowd, StaysAtFifteenUnitsAndLeavesForGoodBeyond) {
   Finish f;
   f.finish->ActivateFinishPosition();
   Ref<GameObject> group = &f.crowd->gameObject();  // reads null once the crowd is gone
-  f.WalkTo({5, 0, 0});                              // exactly 15 from the crowd at (20, 0, 0)
+  f.WalkTo({5, 0, 0});                             // exactly 15 from the crowd at (20, 0, 0)
   EXPECT_NE(group.get(), nullptr);
   f.WalkTo({4.99f, 0, 0});
   EXPECT_EQ(group.get(), nullptr);

@@ -43,13 +43,13 @@ TEST(GameManager, DispatchPerformsTheActionOfTheCurrentState) {
     float timeScale;
   };
   const Case cases[] = {
-      {0, false, false, false, true, 1},  // None
-      {2, false, false, false, true, 1},  // Start
-      {6, false, false, false, true, 1},  // ResumeGame
-      {42, false, false, false, true, 1}, // no such state
-      {3, true, false, false, false, 1},  // LevelCompleted
-      {4, false, true, false, false, 1},  // LevelFailed
-      {5, false, false, true, false, 0},  // PauseState
+      {0, false, false, false, true, 1},   // None
+      {2, false, false, false, true, 1},   // Start
+      {6, false, false, false, true, 1},   // ResumeGame
+      {42, false, false, false, true, 1},  // no such state
+      {3, true, false, false, false, 1},   // LevelCompleted
+      {4, false, true, false, false, 1},   // LevelFailed
+      {5, false, false, true, false, 0},   // PauseState
   };
   for (const Case& c : cases) {
     LevelFixture f;

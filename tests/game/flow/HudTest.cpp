@@ -38,8 +38,8 @@ TEST(CanvasManager, BellCounterCountsUpToTheObjectiveAndStays) {
 
 TEST(MassageBox, ShowsMessagesOnlyWhileTheLevelRuns) {
   const std::pair<GameState, bool> cases[] = {
-      {GameState::Start, true},        {GameState::PauseState, false}, {GameState::LevelFailed, false},
-      {GameState::LevelCompleted, false}, {GameState::InitState, false}, {GameState::None, false},
+      {GameState::Start, true},           {GameState::PauseState, false}, {GameState::LevelFailed, false},
+      {GameState::LevelCompleted, false}, {GameState::InitState, false},  {GameState::None, false},
   };
   for (auto [state, shown] : cases) {
     LevelFixture f;

@@ -28,7 +28,8 @@ LevelFixture::LevelFixture(LevelOptions options) {
     list += (i ? ", \"" : "\"") + path + "\"";
   }
   content.Write("build.json", list + "]}");
-  content.Write("templates/Loading.json", R"({"objects": [{"id": "l", "name": "Loading", "components": [{"type": "LoadRecorder"}]}]})");
+  content.Write("templates/Loading.json",
+                R"({"objects": [{"id": "l", "name": "Loading", "components": [{"type": "LoadRecorder"}]}]})");
   std::string error;
   auto build = BuildList::Load(BuildList::DefaultPath(), error);
   if (!build) throw std::runtime_error(error);

@@ -21,7 +21,8 @@ struct CompletionCase {
   int highestAfter;
 };
 void PrintTo(const CompletionCase& c, std::ostream* os) {
-  *os << c.name << " (level " << c.level << " of 5, HighestLevel " << c.highestBefore << " -> " << c.highestAfter << ")";
+  *os << c.name << " (level " << c.level << " of 5, HighestLevel " << c.highestBefore << " -> " << c.highestAfter
+      << ")";
 }
 
 class LevelCompletion : public ::testing::TestWithParam<CompletionCase> {};

@@ -58,8 +58,12 @@ TEST(PlayerPref, WritesTheConfiguredPreferenceOrNothing) {
   LogCapture log;
   auto& pref = engine.CreateObject("Pref").AddComponent<PlayerPref>();
   using T = PlayerPref::DataType;
-  struct Case { T type; const char* value; bool stored; };
-  const Case cases[] = {{T::int_, "42", true}, {T::int_, "4x", false}, {T::int_, "99999999999", false},
+  struct Case {
+    T type;
+    const char* value;
+    bool stored;
+  };
+  const Case cases[] = {{T::int_, "42", true},    {T::int_, "4x", false},    {T::int_, "99999999999", false},
                         {T::float_, "0.5", true}, {T::float_, "abc", false}, {T::string_, "hello", true},
                         {T::None, "1", false}};
   for (const Case& c : cases) {

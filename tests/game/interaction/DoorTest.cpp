@@ -35,7 +35,8 @@ struct Doorway {
     GameObject& d = engine.CreateObject("Door");
     animator = &d.AddComponent<Animator>();
     std::string error;
-    animator->controller = AnimatorController::LoadFile(std::string(DOORSTEP_SOURCE_DIR) + "/content/animators/Door.json", error);
+    animator->controller =
+        AnimatorController::LoadFile(std::string(DOORSTEP_SOURCE_DIR) + "/content/animators/Door.json", error);
     if (!animator->controller) throw std::runtime_error(error);
     door = &d.AddComponent<Door>();
     door->animator = animator;
@@ -63,7 +64,8 @@ struct Doorway {
     engine.RunFrames(3, kStep);
   }
   std::string State() {
-    const auto info = animator->IsInTransition() ? animator->GetNextAnimatorStateInfo() : animator->GetCurrentAnimatorStateInfo();
+    const auto info =
+        animator->IsInTransition() ? animator->GetNextAnimatorStateInfo() : animator->GetCurrentAnimatorStateInfo();
     return info.IsName("Opened") ? "Opened" : info.IsName("Closed") ? "Closed" : "?";
   }
 };

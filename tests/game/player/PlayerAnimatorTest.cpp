@@ -30,7 +30,9 @@ std::string MagnitudeName(const testing::TestParamInfo<MagnitudeCase>& info) {
   const MagnitudeCase& c = info.param;
   const float z = c.moveDirection.z;
   return std::string(c.walkByDefault ? "WalkByDefault" : "Run") + (c.sprinting ? "Sprinting" : "") +
-         (z < 0 ? "Backwards" : z < 1 ? "PartStick" : "Forwards");
+         (z < 0   ? "Backwards"
+          : z < 1 ? "PartStick"
+                  : "Forwards");
 }
 
 class AnimatorMoveSpeed : public testing::TestWithParam<MagnitudeCase> {};
@@ -90,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Animation, AlertCircle,
                                          CircleCase{0.01f, true, 0.3f}, CircleCase{0.5f, true, 0.5f},
                                          CircleCase{1.0f, true, 1.0f}, CircleCase{1.5f, true, 1.0f}),
                          [](const testing::TestParamInfo<CircleCase>& info) {
-                           return "MagnitudeThousandths" + std::to_string(static_cast<int>(info.param.magnitude * 1000 + 0.5f));
+                           return "MagnitudeThousandths" +
+                                  std::to_string(static_cast<int>(info.param.magnitude * 1000 + 0.5f));
                          });
 
 TEST(Animation, WalkingBackwardsWhileStrafingGivesNegativeInputVertical) {
@@ -159,8 +162,7 @@ TEST_P(LockedPlayer, NeitherMovesNorTurnsAndHidesArrowAndCircle) {
 
 INSTANTIATE_TEST_SUITE_P(Animation, LockedPlayer,
                          testing::Values(LockCase{"ControlLockState", "Locomotion"},
-                                         LockCase{"SillyDancing", "SillyDancing"},
-                                         LockCase{"PlayerCought", "SadIdle"}),
+                                         LockCase{"SillyDancing", "SillyDancing"}, LockCase{"PlayerCought", "SadIdle"}),
                          [](const testing::TestParamInfo<LockCase>& info) { return std::string(info.param.method); });
 
 }  // namespace

@@ -20,8 +20,8 @@ struct CameraCase {
 
 void PrintTo(const CameraCase& c, std::ostream* os) {
   *os << "camera (" << c.cameraEuler.x << ", " << c.cameraEuler.y << ", " << c.cameraEuler.z << "), joystick ("
-      << c.joystick.x << ", " << c.joystick.y << ") -> (" << c.expected.x << ", " << c.expected.y << ", " << c.expected.z
-      << ")";
+      << c.joystick.x << ", " << c.joystick.y << ") -> (" << c.expected.x << ", " << c.expected.y << ", "
+      << c.expected.z << ")";
 }
 
 class CameraRelativeInput : public testing::TestWithParam<CameraCase> {};
@@ -39,14 +39,15 @@ TEST_P(CameraRelativeInput, MovesAlongTheCamerasGroundAxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controller, CameraRelativeInput,
-                         testing::Values(CameraCase{{30, 0, 0}, {0, 1}, {0, 0, 1}},   // right along +x, tilted down
+                         testing::Values(CameraCase{{30, 0, 0}, {0, 1}, {0, 0, 1}},  // right along +x, tilted down
                                          CameraCase{{30, 0, 0}, {1, 0}, {1, 0, 0}},
-                                         CameraCase{{0, 90, 0}, {0, 1}, {1, 0, 0}},   // right along -z
+                                         CameraCase{{0, 90, 0}, {0, 1}, {1, 0, 0}},  // right along -z
                                          CameraCase{{0, 180, 0}, {0, 1}, {0, 0, -1}}),
                          [](const testing::TestParamInfo<CameraCase>& info) {
                            const CameraCase& c = info.param;
                            return "Pitch" + std::to_string(static_cast<int>(c.cameraEuler.x)) + "Yaw" +
-                                  std::to_string(static_cast<int>(c.cameraEuler.y)) + (c.joystick.x != 0 ? "Right" : "Up");
+                                  std::to_string(static_cast<int>(c.cameraEuler.y)) +
+                                  (c.joystick.x != 0 ? "Right" : "Up");
                          });
 
 TEST(Controller, WithoutMainCameraSaysSoAndStaysPut) {
@@ -74,7 +75,9 @@ const char* LocomotionName(Loco l) {
   }
   return "Unknown";
 }
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << LocomotionName(c.locomotion) << (c.walks ? " walks" : " stands"); }
+void PrintTo(const WalkCase& c, std::ostream* os) {
+  *os << LocomotionName(c.locomotion) << (c.walks ? " walks" : " stands");
+}
 
 class LocomotionTypes : public testing::TestWithParam<WalkCase> {};
 
@@ -95,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Controller, LocomotionTypes,
                          testing::Values(WalkCase{Loco::FreeWithStrafe, true}, WalkCase{Loco::OnlyFree, true},
                                          WalkCase{Loco::OnlyStrafe, true}, WalkCase{Loco::FreeWithSneak, false},
                                          WalkCase{Loco::OnlySneak, false}),
-                         [](const testing::TestParamInfo<WalkCase>& info) { return std::string(LocomotionName(info.param.locomotion)); });
+                         [](const testing::TestParamInfo<WalkCase>& info) {
+                           return std::string(LocomotionName(info.param.locomotion));
+                         });
 
 void PressKey(PlayerRig& rig, KeyCode key) {
   rig.inputSystem->FeedKey(key, true);

@@ -43,10 +43,10 @@ std::string ClampName(const testing::TestParamInfo<ClampCase>& info) {
 
 const float kDiag = 4.0f / std::sqrt(2.0f);
 INSTANTIATE_TEST_SUITE_P(Motor, MoveDirectionClamp,
-                         testing::Values(ClampCase{{3, 0, 0}, {4, 0, 0}},           // clamped, length 1
-                                         ClampCase{{0.5f, 0, -0.5f}, {2, 0, -2}},    // shorter than 1: kept
+                         testing::Values(ClampCase{{3, 0, 0}, {4, 0, 0}},                // clamped, length 1
+                                         ClampCase{{0.5f, 0, -0.5f}, {2, 0, -2}},        // shorter than 1: kept
                                          ClampCase{{0.9f, 0, 0.9f}, {kDiag, 0, kDiag}},  // normalised
-                                         ClampCase{{-2, 7, 2}, {-kDiag, 0, kDiag}}),   // y dropped
+                                         ClampCase{{-2, 7, 2}, {-kDiag, 0, kDiag}}),     // y dropped
                          ClampName);
 
 struct SpeedCase {
@@ -91,8 +91,8 @@ TEST_P(MoveSpeedBlend, ApproachesTheChosenRecordsSpeedAtItsRate) {
 INSTANTIATE_TEST_SUITE_P(Motor, MoveSpeedBlend,
                          testing::Values(SpeedCase{Loco::FreeWithStrafe, false, false, 4.0f},
                                          SpeedCase{Loco::FreeWithStrafe, true, false, 2.0f},
-                                         SpeedCase{Loco::OnlyFree, false, true, 1.5f},     // sneaky record
-                                         SpeedCase{Loco::OnlyStrafe, false, true, 4.0f},   // sneaking ignored
+                                         SpeedCase{Loco::OnlyFree, false, true, 1.5f},    // sneaky record
+                                         SpeedCase{Loco::OnlyStrafe, false, true, 4.0f},  // sneaking ignored
                                          SpeedCase{Loco::FreeWithSneak, false, false, 0.0f},
                                          SpeedCase{Loco::OnlySneak, false, false, 0.0f}),
                          [](const testing::TestParamInfo<SpeedCase>& info) {

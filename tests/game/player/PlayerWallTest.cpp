@@ -67,8 +67,10 @@ TEST_P(IntoAWall, EndsAtTheFaceAndSlidesAlongIt) {
   EXPECT_LT(deepest, kRestZ + 0.15f) << "never deep inside on the way";
   EXPECT_NEAR(after.y, 0.0f, 0.03f) << "on the ground";
   const float alongWall = after.x - before.x;  // over one second
-  if (a.degrees == 0.0f) EXPECT_NEAR(alongWall, 0.0f, 0.05f) << "head-on it stays where it meets the wall";
-  else EXPECT_GE(alongWall, 0.5f * NominalSpeed(a.pace) * std::sin(rad)) << "slides at half its speed or more";
+  if (a.degrees == 0.0f)
+    EXPECT_NEAR(alongWall, 0.0f, 0.05f) << "head-on it stays where it meets the wall";
+  else
+    EXPECT_GE(alongWall, 0.5f * NominalSpeed(a.pace) * std::sin(rad)) << "slides at half its speed or more";
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, IntoAWall, testing::ValuesIn(Approaches()),

@@ -150,10 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, Layout,
     ::testing::Combine(::testing::ValuesIn(kDevices),
                        ::testing::Values(Screen_::ConsentPopup, Screen_::Splash, Screen_::MainMenu,
-                                         Screen_::LevelSelect, Screen_::Loading, Screen_::Hud,
-                                         Screen_::LevelCompleted, Screen_::LevelFailed, Screen_::Pause)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "_" + Name(std::get<1>(info.param));
-    });
+                                         Screen_::LevelSelect, Screen_::Loading, Screen_::Hud, Screen_::LevelCompleted,
+                                         Screen_::LevelFailed, Screen_::Pause)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + Name(std::get<1>(info.param)); });
 
 }  // namespace

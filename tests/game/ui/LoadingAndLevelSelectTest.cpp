@@ -81,8 +81,7 @@ TEST_P(LevelSelectUnlock, ListsEveryLevelAndLocksThoseAboveTheHighestReached) {
   EXPECT_EQ(run.Object("Level3Button"), nullptr);
   EXPECT_TRUE(one->IsInteractable());
   EXPECT_EQ(two->IsInteractable(), c.levelTwoOpen);
-  EXPECT_EQ(two->gameObject().GetComponentInChildren<Text>()->text(),
-            c.levelTwoOpen ? "Level 2" : "Level 2 (locked)");
+  EXPECT_EQ(two->gameObject().GetComponentInChildren<Text>()->text(), c.levelTwoOpen ? "Level 2" : "Level 2 (locked)");
 
   EXPECT_EQ(run.Press("Level2Button"), c.levelTwoOpen);
   if (c.levelTwoOpen) {

@@ -86,9 +86,8 @@ TEST(FieldOfView, SeesInsideTheOpeningButNotOnItsBorderNorPastItsReach) {
     Vector3 at;
     bool seen;
   };
-  const Case cases[] = {{{0, 0, 5}, true},      {{5, 0, 0}, false},       {{5, 0, 0.01f}, true},
-                        {{-5, 0, 0.01f}, true}, {{0, 0, -5}, false},      {{0, 0, 19.5f}, true},
-                        {{0, 0, 21}, false},    {{-3, 0, -0.01f}, false}};
+  const Case cases[] = {{{0, 0, 5}, true},   {{5, 0, 0}, false},    {{5, 0, 0.01f}, true}, {{-5, 0, 0.01f}, true},
+                        {{0, 0, -5}, false}, {{0, 0, 19.5f}, true}, {{0, 0, 21}, false},   {{-3, 0, -0.01f}, false}};
   for (const Case& c : cases) {
     f.Place(c.at);
     EXPECT_EQ(f.Sees(), c.seen) << c.at.x << "," << c.at.z;
@@ -182,7 +181,7 @@ TEST(FieldOfView, TheSweepResumesFromWhereThePlayerWasLastSeen) {
 TEST(FieldOfView, TheSweepRunsEndToEndAtItsSpeed) {
   Cone f;
   f.fov->radarRotationSpeed = 0.5f;  // one sweep in 2 s
-  f.Run(1.0f);                        // from the middle to the + end
+  f.Run(1.0f);                       // from the middle to the + end
   EXPECT_NEAR(f.fov->transform().localEulerAngles().y, 40.0f, 1.5f);
   f.Run(2.0f);
   const float y = f.fov->transform().localEulerAngles().y;
@@ -210,8 +209,10 @@ TEST(FieldOfView, TheMeshIsAFanOfOneVertexMoreThanItsPoints) {
     const std::size_t rays = 91;
     const std::size_t points = m->vertices().size() - 1;
     EXPECT_EQ(m->triangles().size(), (points - 1) * 3);
-    if (iterations == 0) EXPECT_EQ(points, rays);
-    else EXPECT_GT(points, rays);
+    if (iterations == 0)
+      EXPECT_EQ(points, rays);
+    else
+      EXPECT_GT(points, rays);
     // Rays that meet the wall end on it, in the cone's local space.
     bool clipped = false;
     for (const Vector3& v : m->vertices()) clipped = clipped || (v.x > 0.5f && std::fabs(v.z - 4.9f) < 1e-3f);

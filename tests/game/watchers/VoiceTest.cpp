@@ -142,7 +142,8 @@ TEST(IdleChar, SetsTheIdleVariantOnceBeforeTheFirstFrame) {
   GameObject& o = engine.CreateObject("Bystander");
   auto& animator = o.AddComponent<Animator>();
   std::string error;
-  animator.controller = AnimatorController::LoadFile(std::string(DOORSTEP_SOURCE_DIR) + "/content/animators/Resident.json", error);
+  animator.controller =
+      AnimatorController::LoadFile(std::string(DOORSTEP_SOURCE_DIR) + "/content/animators/Resident.json", error);
   ASSERT_TRUE(animator.controller) << error;
   o.AddComponent<IdleChar>().idleAnimNumber = 3;
   EXPECT_EQ(animator.GetFloat("IdleAnimation"), 0.0f);

@@ -139,8 +139,8 @@ TEST(AnimatorControllerFile, ShippedControllersLoad) {
   } cases[] = {
       {"Fade.json", {"FadeIn", "FadeOut", "FadeInOut"}, {"Idle", "FadeOut"}},
       {"Player.json",
-       {"InputHorizontal", "InputVertical", "InputMagnitude", "IsGrounded", "IsStrafing", "IsSneakyWalk",
-        "IsSprinting", "GroundDistance", "RingBell", "SadIdle", "SillyDancing"},
+       {"InputHorizontal", "InputVertical", "InputMagnitude", "IsGrounded", "IsStrafing", "IsSneakyWalk", "IsSprinting",
+        "GroundDistance", "RingBell", "SadIdle", "SillyDancing"},
        {"Jump", "JumpMove"}},
       {"Door.json", {"DoorOpen", "DoorClose"}, {"Closed", "Opened"}},
       {"Resident.json", {"Walk", "Idle", "AngryIdle", "IdleAnimation"}, {"Idle", "Walk", "AngryIdle"}},

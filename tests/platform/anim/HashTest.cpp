@@ -11,8 +11,12 @@ TEST(StringToHash, IsFnv1aOfTheNameAsASignedInt) {
     const char* name;
     unsigned expected;
   } cases[] = {
-      {"", 0x811c9dc5u},           {"a", 0xe40c292cu},        {"foobar", 0xbf9cf968u},
-      {"FadeOut", 0xc1e58e65u},    {"InputMagnitude", 0xb21b3097u}, {"RingBell", 0x9c47c0dau},
+      {"", 0x811c9dc5u},
+      {"a", 0xe40c292cu},
+      {"foobar", 0xbf9cf968u},
+      {"FadeOut", 0xc1e58e65u},
+      {"InputMagnitude", 0xb21b3097u},
+      {"RingBell", 0x9c47c0dau},
       {"IdleAnimation", 0xa5381eebu},
   };
   for (const auto& c : cases)

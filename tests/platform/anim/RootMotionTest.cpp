@@ -42,7 +42,7 @@ TEST(AnimatorRootMotion, AppliedToTheTransformWhenNoBehaviourTakesIt) {
   s.animator.applyRootMotion = true;
   s.object.transform().SetEulerAngles({0, 90, 0});  // facing +x
   s.object.AddComponent<HookRecorder>();            // receives the hook but does not take the motion
-  s.engine.RunFrames(75, kStep);                   // 1.5 s: across the loop
+  s.engine.RunFrames(75, kStep);                    // 1.5 s: across the loop
   EXPECT_NEAR(s.object.transform().position().x, 3.0f, 1e-3);
   EXPECT_NEAR(s.object.transform().position().z, 0.0f, 1e-3);
   EXPECT_NEAR(s.animator.deltaPosition().x, 0.04f, 1e-4);

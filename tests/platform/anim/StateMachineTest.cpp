@@ -50,8 +50,10 @@ TEST(AnimatorStateMachine, ConditionModes) {
     float value;
     bool fires;
   } cases[] = {
-      {"Bool", R"("mode": "If")", 1, true},         {"Bool", R"("mode": "If")", 0, false},
-      {"Bool", R"("mode": "IfNot")", 0, true},      {"Bool", R"("mode": "IfNot")", 1, false},
+      {"Bool", R"("mode": "If")", 1, true},
+      {"Bool", R"("mode": "If")", 0, false},
+      {"Bool", R"("mode": "IfNot")", 0, true},
+      {"Bool", R"("mode": "IfNot")", 1, false},
       {"Float", R"("mode": "Greater", "threshold": 0.5)", 0.6f, true},
       {"Float", R"("mode": "Greater", "threshold": 0.5)", 0.5f, false},
       {"Float", R"("mode": "Less", "threshold": 0.5)", 0.4f, true},
@@ -77,7 +79,8 @@ TEST(AnimatorStateMachine, ConditionModes) {
 
 TEST(AnimatorStateMachine, ExitTimeOfAOneShotStateAndOfALoopingOne) {
   {
-    Scene s(R"({"states": [{"name": "A", "length": 1, "transitions": [{"to": "B", "exitTime": 0.5}]}, {"name": "B"}]})");
+    Scene s(
+        R"({"states": [{"name": "A", "length": 1, "transitions": [{"to": "B", "exitTime": 0.5}]}, {"name": "B"}]})");
     s.engine.RunFrames(29, kFrame);
     EXPECT_EQ(State(s.animator), "A");
     EXPECT_NEAR(s.animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 29.0f / 60, 1e-5);

@@ -94,8 +94,8 @@ TEST(AudioClips, LoadThroughTheAssetRegistry) {
   const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "audio_loader_test";
   std::filesystem::create_directories(dir);
   const std::vector<std::uint8_t> wav = AudioClip::Silence(0.75f)->bytes();
-  std::ofstream(dir / "door.wav", std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
-                                                          static_cast<std::streamsize>(wav.size()));
+  std::ofstream(dir / "door.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
   std::ofstream(dir / "broken.wav") << "not a sound";
   platform::Assets::SetRoot(dir.string());
   std::string error;

@@ -78,11 +78,8 @@ TEST(AudioSources, DelayedLoopingAndPitchedPlays) {
     float pitch;
     int framesPlaying;  // 0.5 s clip at 0.05 s frames
   } cases[] = {
-      {0.0f, false, 1.0f, 10},
-      {1.0f, false, 1.0f, 30},  // playing from the call on: the delay counts
-      {0.0f, false, 2.0f, 5},
-      {0.0f, false, 0.5f, 20},
-      {0.0f, true, 1.0f, 1000},  // until stopped
+      {0.0f, false, 1.0f, 10}, {1.0f, false, 1.0f, 30},  // playing from the call on: the delay counts
+      {0.0f, false, 2.0f, 5},  {0.0f, false, 0.5f, 20}, {0.0f, true, 1.0f, 1000},  // until stopped
   };
   for (const auto& c : cases) {
     AudioScene s;

@@ -117,7 +117,11 @@ TEST(NamedMessage, ReachesEveryReceiverOfTheObjectWithItsArgument) {
   EXPECT_EQ(f.target.calls.size(), 1u);
   EXPECT_EQ(other.pings, 1) << "disabled behaviours receive messages too";
 
-  struct Case { const char* method; MethodArg arg; std::string expected; };
+  struct Case {
+    const char* method;
+    MethodArg arg;
+    std::string expected;
+  };
   const Case cases[] = {
       {"Take", 3, "Take 3"},
       {"Speed", 2.5f, "Speed 2.500000"},

@@ -53,7 +53,10 @@ TEST(Lifecycle, OnEnableAndOnDisableOnEveryToggle) {
   GameObject& child = engine.CreateObject("child", &parent);
   Recorder& r = AddRecorder(child, j, "c");
   j.clear();
-  struct Step { const char* what; Journal expect; };
+  struct Step {
+    const char* what;
+    Journal expect;
+  };
   auto run = [&](auto action, Journal expect, const char* what) {
     j.clear();
     action();
@@ -113,10 +116,9 @@ TEST(Lifecycle, FrameOrderIsTheDocumentedOneAndRepeats) {
   };
   Journal first = runOnce();
   // Hooks run in scene order: depth-first objects (a, a1, b), then component order.
-  Journal expected{"b:Start", "a1:Start", "a:Start",  // starts run in the order behaviours went live
-                   "a:FixedUpdate", "a1:FixedUpdate", "b:FixedUpdate",
-                   "a:Update", "a1:Update", "b:Update",
-                   "a:LateUpdate", "a1:LateUpdate", "b:LateUpdate"};
+  Journal expected{"b:Start",       "a1:Start",       "a:Start",  // starts run in the order behaviours went live
+                   "a:FixedUpdate", "a1:FixedUpdate", "b:FixedUpdate", "a:Update",    "a1:Update",
+                   "b:Update",      "a:LateUpdate",   "a1:LateUpdate", "b:LateUpdate"};
   EXPECT_EQ(first, expected);
   EXPECT_EQ(runOnce(), first);
 }

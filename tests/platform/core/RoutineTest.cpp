@@ -70,7 +70,12 @@ TEST(Routine, RunsAtOnceToItsFirstWaitAndZeroSecondsResumesNextFrame) {
 }
 
 TEST(Routine, WaitKindsResumeAtTheirPointOfTheFrame) {
-  struct Case { WaitKind kind; float seconds; int frames; std::vector<std::string> expected; };
+  struct Case {
+    WaitKind kind;
+    float seconds;
+    int frames;
+    std::vector<std::string> expected;
+  };
   const Case cases[] = {
       {WaitKind::Frame, 0, 1, {"begin@0", "end@1", "late@1"}},
       {WaitKind::EndOfFrame, 0, 1, {"begin@0", "late@1", "end@1"}},
@@ -139,7 +144,9 @@ TEST(Routine, HoldsAtTimeScaleZeroAndContinuesAfter) {
 TEST(Routine, TenSecondWaitResumesOnFrameSixHundred) {
   Fixture f;
   f.seq.StartCoroutine(f.seq.Waits(WaitKind::Seconds, 10.0f));
-  auto ends = [&] { return std::count_if(f.seq.log.begin(), f.seq.log.end(), [](auto& l) { return l.starts_with("end@"); }); };
+  auto ends = [&] {
+    return std::count_if(f.seq.log.begin(), f.seq.log.end(), [](auto& l) { return l.starts_with("end@"); });
+  };
   f.engine.RunFrames(599, kDt);
   EXPECT_EQ(ends(), 0);
   f.engine.Frame(kDt);

@@ -112,9 +112,9 @@ TEST(Scale, FiftyThousandObjectsAreFreedInOneFrame) {
     EXPECT_EQ(destroyed, 50000);
     const std::vector<GameObject*> kept{&keepLast};
     EXPECT_EQ(engine.objectCount(), c.children ? 3u : 2u);
-    EXPECT_EQ(c.children ? parent->children() : std::vector<GameObject*>(engine.roots().begin() + 1,
-                                                                           engine.roots().end()),
-              kept);
+    EXPECT_EQ(
+        c.children ? parent->children() : std::vector<GameObject*>(engine.roots().begin() + 1, engine.roots().end()),
+        kept);
     EXPECT_EQ(engine.roots().front(), &keepFirst);
   }
 }

@@ -68,12 +68,32 @@ TEST(Transform, CachedWorldValuesFollowEveryChangeAboveThem) {
   };
   const Step steps[] = {
       {"at rest", [] {}, {0, 0, 1}, {1, 1, 1}},
-      {"grandparent moves", [&] { grandparent.transform().SetPosition({10, 0, 0}); }, {10, 0, 1}, {1, 1, 1}},
+      {"grandparent moves",
+       [&] {
+         grandparent.transform().SetPosition({10, 0, 0});
+       },
+       {10, 0, 1},
+       {1, 1, 1}},
       {"grandparent turns", [&] { grandparent.transform().SetRotation(Quat::Euler(0, 90, 0)); }, {11, 0, 0}, {1, 1, 1}},
-      {"parent scales", [&] { parent.transform().SetLocalScale({2, 2, 2}); }, {12, 0, 0}, {2, 2, 2}},
-      {"child moves", [&] { t.SetLocalPosition({0, 0, 2}); }, {14, 0, 0}, {2, 2, 2}},
+      {"parent scales",
+       [&] {
+         parent.transform().SetLocalScale({2, 2, 2});
+       },
+       {12, 0, 0},
+       {2, 2, 2}},
+      {"child moves",
+       [&] {
+         t.SetLocalPosition({0, 0, 2});
+       },
+       {14, 0, 0},
+       {2, 2, 2}},
       {"parent moves to another", [&] { parent.SetParent(&other, false); }, {0, 5, 4}, {2, 2, 2}},
-      {"the new grandparent moves", [&] { other.transform().Translate({1, 0, 0}); }, {1, 5, 4}, {2, 2, 2}},
+      {"the new grandparent moves",
+       [&] {
+         other.transform().Translate({1, 0, 0});
+       },
+       {1, 5, 4},
+       {2, 2, 2}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);

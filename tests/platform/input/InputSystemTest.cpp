@@ -64,7 +64,7 @@ TEST_F(InputSystemTest, AxesFromKeysStickAndMouse) {
   EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.5f, 1e-3f);
   EXPECT_FLOAT_EQ(Input::controllerLeftStick().y, 1.0f);
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.0f);  // the arrow still wins
-  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);    // no motion this frame
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);   // no motion this frame
 
   input.FeedControllerConnected(false);
   engine.Frame(kDt);

@@ -25,17 +25,28 @@ TEST(KeyCode, FromSdl) {
     int sdl;
     KeyCode key;
   } cases[] = {
-      {SDLK_SPACE, KeyCode::Space},       {SDLK_TAB, KeyCode::Tab},
-      {SDLK_LSHIFT, KeyCode::LeftShift},  {SDLK_RSHIFT, KeyCode::RightShift},
-      {SDLK_LCTRL, KeyCode::LeftControl}, {SDLK_RETURN, KeyCode::Return},
-      {SDLK_ESCAPE, KeyCode::Escape},     {SDLK_a, KeyCode::A},
-      {SDLK_w, KeyCode::W},               {SDLK_z, KeyCode::Z},
-      {SDLK_0, KeyCode::Alpha0},          {SDLK_9, KeyCode::Alpha9},
-      {SDLK_UP, KeyCode::UpArrow},        {SDLK_DOWN, KeyCode::DownArrow},
-      {SDLK_LEFT, KeyCode::LeftArrow},    {SDLK_RIGHT, KeyCode::RightArrow},
-      {SDLK_F1, KeyCode::F1},             {SDLK_F12, KeyCode::F12},
-      {SDLK_KP_5, KeyCode::Keypad5},      {SDLK_DELETE, KeyCode::Delete},
-      {SDLK_VOLUMEUP, KeyCode::None},     {0, KeyCode::None},
+      {SDLK_SPACE, KeyCode::Space},
+      {SDLK_TAB, KeyCode::Tab},
+      {SDLK_LSHIFT, KeyCode::LeftShift},
+      {SDLK_RSHIFT, KeyCode::RightShift},
+      {SDLK_LCTRL, KeyCode::LeftControl},
+      {SDLK_RETURN, KeyCode::Return},
+      {SDLK_ESCAPE, KeyCode::Escape},
+      {SDLK_a, KeyCode::A},
+      {SDLK_w, KeyCode::W},
+      {SDLK_z, KeyCode::Z},
+      {SDLK_0, KeyCode::Alpha0},
+      {SDLK_9, KeyCode::Alpha9},
+      {SDLK_UP, KeyCode::UpArrow},
+      {SDLK_DOWN, KeyCode::DownArrow},
+      {SDLK_LEFT, KeyCode::LeftArrow},
+      {SDLK_RIGHT, KeyCode::RightArrow},
+      {SDLK_F1, KeyCode::F1},
+      {SDLK_F12, KeyCode::F12},
+      {SDLK_KP_5, KeyCode::Keypad5},
+      {SDLK_DELETE, KeyCode::Delete},
+      {SDLK_VOLUMEUP, KeyCode::None},
+      {0, KeyCode::None},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyCodeFromSdl(c.sdl), c.key) << "SDL key " << c.sdl;
 }
@@ -45,11 +56,21 @@ TEST(KeyCode, ByName) {
     const char* name;
     std::optional<KeyCode> key;
   } cases[] = {
-      {"space", KeyCode::Space},      {"Space", KeyCode::Space},          {"left shift", KeyCode::LeftShift},
-      {"LeftShift", KeyCode::LeftShift}, {"up", KeyCode::UpArrow},        {"UpArrow", KeyCode::UpArrow},
-      {"a", KeyCode::A},              {"W", KeyCode::W},                  {"1", KeyCode::Alpha1},
-      {"Alpha1", KeyCode::Alpha1},    {"tab", KeyCode::Tab},              {"escape", KeyCode::Escape},
-      {"", std::nullopt},             {"shift", std::nullopt},            {"spacebar", std::nullopt},
+      {"space", KeyCode::Space},
+      {"Space", KeyCode::Space},
+      {"left shift", KeyCode::LeftShift},
+      {"LeftShift", KeyCode::LeftShift},
+      {"up", KeyCode::UpArrow},
+      {"UpArrow", KeyCode::UpArrow},
+      {"a", KeyCode::A},
+      {"W", KeyCode::W},
+      {"1", KeyCode::Alpha1},
+      {"Alpha1", KeyCode::Alpha1},
+      {"tab", KeyCode::Tab},
+      {"escape", KeyCode::Escape},
+      {"", std::nullopt},
+      {"shift", std::nullopt},
+      {"spacebar", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyCodeFromName(c.name), c.key) << '"' << c.name << '"';
 }

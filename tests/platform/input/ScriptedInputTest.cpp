@@ -93,7 +93,8 @@ TEST(ScriptedInput, NumbersNoDoubleHoldsAreRefusedOnTheirLine) {
   }
   // Integers a double holds but no key code does, and values at the edges, stay ordinary.
   std::string error;
-  EXPECT_EQ(ScriptedInput::Parse("{\"time\":1,\"key\":18446744073709551615,\"down\":true}", "in.jsonl", error), nullptr);
+  EXPECT_EQ(ScriptedInput::Parse("{\"time\":1,\"key\":18446744073709551615,\"down\":true}", "in.jsonl", error),
+            nullptr);
   EXPECT_EQ(error, "in.jsonl:1: unknown key 18446744073709551615");
   auto script = ScriptedInput::Parse("{\"time\":-0,\"joystick\":[-0,1e-400]}", "in.jsonl", error);
   ASSERT_TRUE(script) << error;
@@ -149,9 +150,7 @@ long long FrameSeen(const std::string& text, float frameTime, float timeScale = 
   return 0;
 }
 
-std::string SpaceAt(double time) {
-  return "{\"time\":" + std::to_string(time) + ",\"key\":\"space\",\"down\":true}";
-}
+std::string SpaceAt(double time) { return "{\"time\":" + std::to_string(time) + ",\"key\":\"space\",\"down\":true}"; }
 
 TEST(ScriptTiming, ActionTakesEffectInTheFrameWhoseSpanHoldsItsTime) {
   // Frame N spans [dt (N - 1), dt N) of unscaled time.
@@ -160,8 +159,14 @@ TEST(ScriptTiming, ActionTakesEffectInTheFrameWhoseSpanHoldsItsTime) {
     float dt;
     long long frame;
   } cases[] = {
-      {0.0, 0.02f, 1},     {0.02, 0.02f, 2},     {0.5, 0.02f, 26},    {0.51, 0.02f, 26},
-      {0.519, 0.02f, 26},  {0.52, 0.02f, 27},    {1.0, 0.02f, 51},    {1.5, 1.0f / 60.0f, 91},
+      {0.0, 0.02f, 1},
+      {0.02, 0.02f, 2},
+      {0.5, 0.02f, 26},
+      {0.51, 0.02f, 26},
+      {0.519, 0.02f, 26},
+      {0.52, 0.02f, 27},
+      {1.0, 0.02f, 51},
+      {1.5, 1.0f / 60.0f, 91},
       {10.0, 1.0f / 60.0f, 601},
       // The first frame's length is not known in advance: only time 0 goes into it.
       {0.01, 0.02f, 2},
@@ -170,9 +175,7 @@ TEST(ScriptTiming, ActionTakesEffectInTheFrameWhoseSpanHoldsItsTime) {
     EXPECT_EQ(FrameSeen(SpaceAt(c.time), c.dt), c.frame) << "time " << c.time << " at dt " << c.dt;
 }
 
-TEST(ScriptTiming, UnscaledTimeDrivesAPausedGame) {
-  EXPECT_EQ(FrameSeen(SpaceAt(0.5), 0.02f, 0.0f), 26);
-}
+TEST(ScriptTiming, UnscaledTimeDrivesAPausedGame) { EXPECT_EQ(FrameSeen(SpaceAt(0.5), 0.02f, 0.0f), 26); }
 
 TEST(ScriptTiming, JoystickValueHoldsUntilChangedAndPressesQueue) {
   Engine engine;

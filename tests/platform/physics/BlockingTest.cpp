@@ -62,7 +62,12 @@ const Obstacle kObstacles[] = {
     {"Mesh", {0, 0, 3}, {10, 2, 1}, 0, kFace - kRadius, Panel},
     {"MeshBackFace", {0, 0, 3}, {10, 2, 1}, 180, kFace - kRadius, Panel},
     // Built across the path (in the object's y-z plane) and turned a quarter to face it.
-    {"MeshTurned", {0, 0, 3}, {1, 2, 1}, 90, kFace - kRadius, [](GameObject& o) {
+    {"MeshTurned",
+     {0, 0, 3},
+     {1, 2, 1},
+     90,
+     kFace - kRadius,
+     [](GameObject& o) {
        o.AddComponent<MeshCollider>().SetMesh({{0, 0, -4}, {0, 0, 4}, {0, 1, 4}, {0, 1, -4}}, {0, 1, 2, 0, 2, 3});
      }},
 };

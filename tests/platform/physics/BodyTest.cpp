@@ -16,8 +16,10 @@ class Grounded : public ::testing::TestWithParam<Ground> {};
 // The player's set-up: a frozen-rotation capsule whose centre sits 0.9 above its origin.
 TEST_P(Grounded, CapsuleRestsOnTheGroundAndStaysThere) {
   Scene s;
-  if (GetParam() == Ground::Box) s.Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
-  else s.Plane("Ground", 0.0f, 20.0f);
+  if (GetParam() == Ground::Box)
+    s.Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  else
+    s.Plane("Ground", 0.0f, 20.0f);
   GameObject& player = s.engine.CreateObject("Player");
   player.transform().SetPosition({0, 0.5f, 0});
   auto& capsule = player.AddComponent<CapsuleCollider>();
@@ -122,7 +124,9 @@ struct ForceCase {
   float amount;
   float deltaV;
 };
-void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name << ", mass " << c.mass << " -> change " << c.deltaV; }
+void PrintTo(const ForceCase& c, std::ostream* os) {
+  *os << c.name << ", mass " << c.mass << " -> change " << c.deltaV;
+}
 
 class Forces : public ::testing::TestWithParam<ForceCase> {};
 
@@ -173,7 +177,7 @@ TEST(Bodies, KinematicBodyMovedByItsTransformPushesADynamicOne) {
     s.Steps(1);
   }
   EXPECT_NEAR(car.transform().position().x, 0.0f, 1e-4f);  // the world never moves it back
-  EXPECT_NEAR(carBody.velocity().x, 2.5f, 1e-3f);           // its motion over the step
+  EXPECT_NEAR(carBody.velocity().x, 2.5f, 1e-3f);          // its motion over the step
   EXPECT_GT(crate.transform().position().x, 0.9f);         // pushed ahead of the car
 }
 

@@ -73,8 +73,8 @@ TEST_P(GrazingRays, AgreeWithTheClosedFormNearCornersAndEdges) {
     ++compared;
     RaycastHit hit;
     const bool got = Physics::Raycast(origin, direction, hit, 20.0f);
-    ASSERT_EQ(got, e.hit) << "ray " << i << " from (" << origin.x << ", " << origin.y << ", " << origin.z
-                          << ") margin " << e.margin;
+    ASSERT_EQ(got, e.hit) << "ray " << i << " from (" << origin.x << ", " << origin.y << ", " << origin.z << ") margin "
+                          << e.margin;
     if (got) {
       EXPECT_NEAR(hit.distance, e.t, 1e-4) << "ray " << i;
       ++hits;

@@ -16,8 +16,10 @@ class Walker : public Behaviour {
   float speed = 3.0f;
   void FixedUpdate() override {
     const Vector3 next = transform().position() + Vector3(0, 0, speed * Time::deltaTime());
-    if (how == How::Transform) transform().SetPosition(next);
-    else GetComponent<Rigidbody>()->MovePosition(next);
+    if (how == How::Transform)
+      transform().SetPosition(next);
+    else
+      GetComponent<Rigidbody>()->MovePosition(next);
   }
 };
 

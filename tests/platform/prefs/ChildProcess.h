@@ -53,8 +53,10 @@ class ChildProcess {
       int status = 0;
       ::waitpid(pid_, &status, 0);
       pid_ = -1;
-      if (!WIFEXITED(status)) report_ += "the child died with status " + std::to_string(status) + "\n";
-      else if (WEXITSTATUS(status) != 0 && report_.empty()) report_ = "the child exited with " + std::to_string(WEXITSTATUS(status)) + "\n";
+      if (!WIFEXITED(status))
+        report_ += "the child died with status " + std::to_string(status) + "\n";
+      else if (WEXITSTATUS(status) != 0 && report_.empty())
+        report_ = "the child exited with " + std::to_string(WEXITSTATUS(status)) + "\n";
     }
     return report_;
   }

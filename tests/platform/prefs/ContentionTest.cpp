@@ -45,7 +45,8 @@ class LockHolder {
       std::string report;
       const std::string sql = "PRAGMA journal_mode=" + journalMode +
                               "; BEGIN EXCLUSIVE; CREATE TABLE IF NOT EXISTS holder(x); INSERT INTO holder VALUES(1);";
-      if (sqlite3_open(path.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+          sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         report = std::string("taking the lock: ") + sqlite3_errmsg(db) + "\n";
       char c = report.empty() ? 'L' : 'F';
       (void)::write(locked_[1], &c, 1);

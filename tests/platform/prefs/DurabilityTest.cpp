@@ -17,7 +17,9 @@ using namespace platform;
 namespace {
 
 // The value written under key i on round r; long strings make a torn write visible.
-std::string ValueFor(int round, int i) { return std::to_string(round) + ":" + std::to_string(i) + ":" + std::string(200 + i % 50, 'v'); }
+std::string ValueFor(int round, int i) {
+  return std::to_string(round) + ":" + std::to_string(i) + ":" + std::string(200 + i % 50, 'v');
+}
 
 bool IsWhole(const std::string& v) {
   int round = -1, i = -1;
@@ -85,9 +87,12 @@ TEST(PreferenceStoreDurability, NoAcknowledgedWriteIsLostWhenTheWriterIsKilled) 
     // Every acknowledged write, the latest to each key, is there and whole.
     for (int i = std::max(0, last - 399); i <= last; ++i) {
       const std::string key = KeyFor(i);
-      if (i % 3 == 0) EXPECT_EQ(store.GetInt(key + "i", -1), i) << "round " << round << " write " << i;
-      else if (i % 3 == 1) EXPECT_EQ(store.GetFloat(key + "f", -1.0f), static_cast<float>(i) + 0.5f) << "round " << round;
-      else EXPECT_EQ(store.GetString(key + "s"), ValueFor(round, i)) << "round " << round << " write " << i;
+      if (i % 3 == 0)
+        EXPECT_EQ(store.GetInt(key + "i", -1), i) << "round " << round << " write " << i;
+      else if (i % 3 == 1)
+        EXPECT_EQ(store.GetFloat(key + "f", -1.0f), static_cast<float>(i) + 0.5f) << "round " << round;
+      else
+        EXPECT_EQ(store.GetString(key + "s"), ValueFor(round, i)) << "round " << round << " write " << i;
     }
     // The write in flight at the kill is either all there or not at all: its key holds a
     // whole value, new or old.

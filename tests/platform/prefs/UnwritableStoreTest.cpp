@@ -42,7 +42,8 @@ std::string WherePermissionsHold(const std::string& folder, const std::function<
     if (::chown(folder.c_str(), kOrdinaryUser, kOrdinaryUser) != 0) return kSkip + std::string("cannot chown");
   }
   ChildProcess child([&] {
-    if (needed && ::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0))
+    if (needed && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0))
       return kSkip + std::string("cannot become an ordinary user: ") + std::strerror(errno);
     return body();
   });
@@ -66,8 +67,7 @@ bool FillDisk(const std::string& filler) {
   int fd = ::open(filler.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
   if (fd < 0) return false;
   const std::string chunk(4096, 'f');
-  while (::write(fd, chunk.data(), chunk.size()) > 0) {
-  }
+  while (::write(fd, chunk.data(), chunk.size()) > 0) {}
   const bool full = errno == ENOSPC;
   ::close(fd);
   return full;
@@ -109,28 +109,31 @@ TEST(UnwritableStore, IsReadWhereItCanBeAndNeverMovedAside) {
     WriteProgress(path);
     PreferenceStoreSettings settings;
     settings.readOnly = c.readOnlySetting;
-    const std::string report = WherePermissionsHold(folder.path(), [&] {
-      if (::chmod(path.c_str(), c.fileMode) != 0 || ::chmod(folder.path().c_str(), c.folderMode) != 0)
-        return std::string("chmod: ") + std::strerror(errno);
-      Report r;
-      LevelCapture log;
-      {
-        PreferenceStore store(path, settings);
-        r.Check(store.isPersistent() == c.readable, "reads the file: " + std::to_string(store.isPersistent()));
-        r.Check(!store.isWritable(), "claims to be writable");
-        r.Check(store.GetInt("CurrentLevel", 1) == (c.readable ? 7 : 1),
-                "CurrentLevel read as " + std::to_string(store.GetInt("CurrentLevel", 1)));
-        r.Check(!store.SetInt("CurrentLevel", 8), "a write was reported as saved");
-        r.Check(!store.SetString("RateURL", "changed"), "a second write was reported as saved");
-        r.Check(store.GetInt("CurrentLevel", 1) == 8, "the unsaved write is not seen for the run");
-      }
-      const auto lines = log.Lines();
-      r.Check(lines.size() == 1 && lines[0].first == LogLevel::Warning &&
-                  lines[0].second.find("progress will not be saved") != std::string::npos,
-              "not one warning line:\n" + log.Text());
-      r.Check(!AnythingMovedAside(folder.path()), "something was moved aside");
-      return r.text;
-    }, !c.readOnlySetting);
+    const std::string report = WherePermissionsHold(
+        folder.path(),
+        [&] {
+          if (::chmod(path.c_str(), c.fileMode) != 0 || ::chmod(folder.path().c_str(), c.folderMode) != 0)
+            return std::string("chmod: ") + std::strerror(errno);
+          Report r;
+          LevelCapture log;
+          {
+            PreferenceStore store(path, settings);
+            r.Check(store.isPersistent() == c.readable, "reads the file: " + std::to_string(store.isPersistent()));
+            r.Check(!store.isWritable(), "claims to be writable");
+            r.Check(store.GetInt("CurrentLevel", 1) == (c.readable ? 7 : 1),
+                    "CurrentLevel read as " + std::to_string(store.GetInt("CurrentLevel", 1)));
+            r.Check(!store.SetInt("CurrentLevel", 8), "a write was reported as saved");
+            r.Check(!store.SetString("RateURL", "changed"), "a second write was reported as saved");
+            r.Check(store.GetInt("CurrentLevel", 1) == 8, "the unsaved write is not seen for the run");
+          }
+          const auto lines = log.Lines();
+          r.Check(lines.size() == 1 && lines[0].first == LogLevel::Warning &&
+                      lines[0].second.find("progress will not be saved") != std::string::npos,
+                  "not one warning line:\n" + log.Text());
+          r.Check(!AnythingMovedAside(folder.path()), "something was moved aside");
+          return r.text;
+        },
+        !c.readOnlySetting);
     if (report.rfind(kSkip, 0) == 0) {
       skipped += std::string(c.name) + ": " + report;
       continue;

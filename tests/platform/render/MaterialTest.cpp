@@ -15,7 +15,8 @@ using namespace platform;
 
 TEST(Material, ParsesEveryKeyAndDefaultsTheRest) {
   std::string error;
-  auto m = Material::Parse(R"({"color": [0, 0, 1, 0.4], "emission": [0.2, 0, 0], "transparent": true})", "cone.json", error);
+  auto m =
+      Material::Parse(R"({"color": [0, 0, 1, 0.4], "emission": [0.2, 0, 0], "transparent": true})", "cone.json", error);
   ASSERT_TRUE(m) << error;
   EXPECT_EQ(m->color, (Color{0, 0, 1, 0.4f}));
   EXPECT_EQ(m->emissionColor, (Color{0.2f, 0, 0, 1}));

@@ -42,21 +42,22 @@ TEST_P(PrimitiveMesh, HasUnitBoundsAndEveryTriangleFacesOutwards) {
   int wrong = 0;
   for (std::size_t i = 0; i < t.size(); i += 3) {
     const Vector3 face = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
-    const Vector3 out = c.type == PrimitiveType::Plane ? Vec::up : (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f - centre;
+    const Vector3 out =
+        c.type == PrimitiveType::Plane ? Vec::up : (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f - centre;
     if (glm::dot(face, out) <= 0.0f) ++wrong;
   }
   EXPECT_EQ(wrong, 0) << "of " << t.size() / 3 << " triangles";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Mesh, PrimitiveMesh,
-    testing::Values(PrimitiveCase{PrimitiveType::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                    PrimitiveCase{PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}},
-                    PrimitiveCase{PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-                    PrimitiveCase{PrimitiveType::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                    PrimitiveCase{PrimitiveType::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                    PrimitiveCase{PrimitiveType::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}),
-    PrimitiveName);
+INSTANTIATE_TEST_SUITE_P(Mesh, PrimitiveMesh,
+                         testing::Values(PrimitiveCase{PrimitiveType::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                                         PrimitiveCase{PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}},
+                                         PrimitiveCase{
+                                             PrimitiveType::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+                                         PrimitiveCase{PrimitiveType::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+                                         PrimitiveCase{PrimitiveType::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+                                         PrimitiveCase{PrimitiveType::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}),
+                         PrimitiveName);
 
 TEST(Mesh, PrimitivesAreSharedAndNoneHasNoMesh) {
   EXPECT_EQ(Mesh::Primitive(PrimitiveType::Box), Mesh::Primitive(PrimitiveType::Box));

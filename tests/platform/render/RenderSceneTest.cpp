@@ -22,7 +22,8 @@ void BuildFan(Mesh& mesh, float radius, float spreadDegrees, int segments) {
   std::vector<Vector3> v{{0, 0, 0}};
   std::vector<std::uint32_t> t;
   for (int i = 0; i <= segments; ++i) {
-    const float a = (-spreadDegrees / 2 + spreadDegrees * static_cast<float>(i) / static_cast<float>(segments)) * Mathf::Deg2Rad;
+    const float a =
+        (-spreadDegrees / 2 + spreadDegrees * static_cast<float>(i) / static_cast<float>(segments)) * Mathf::Deg2Rad;
     v.emplace_back(radius * std::sin(a), 0.0f, radius * std::cos(a));
   }
   for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(segments); ++i) t.insert(t.end(), {0, i, i + 1});
@@ -70,7 +71,8 @@ TEST_F(RenderScene, TestSceneShowsTheRedBoxAndTheBlueFanOnTheGreyPlane) {
   EXPECT_NEAR(ground.r, ground.b, 12) << "plain grey ground";
   EXPECT_GT(ground.r, 40);
   // Inside the fan: 1.5 along its middle direction (yaw 30 from +z).
-  const Vector3 inFan = Vector3(1.0f, 0, -1.0f) + 1.5f * Vector3(std::sin(30 * Mathf::Deg2Rad), 0, std::cos(30 * Mathf::Deg2Rad));
+  const Vector3 inFan =
+      Vector3(1.0f, 0, -1.0f) + 1.5f * Vector3(std::sin(30 * Mathf::Deg2Rad), 0, std::cos(30 * Mathf::Deg2Rad));
   const Rgb fan = AtWorld(f, inFan);
   EXPECT_GT(fan.b, fan.r + 40) << fan.r << "," << fan.g << "," << fan.b;
   EXPECT_GT(fan.b, ground.b) << "blue tint over the grey";
@@ -78,7 +80,8 @@ TEST_F(RenderScene, TestSceneShowsTheRedBoxAndTheBlueFanOnTheGreyPlane) {
 
   // Not a blank image: the sky, the ground, the box and the fan give many colours.
   std::set<int> colours;
-  for (std::size_t i = 0; i + 2 < f.rgb.size(); i += 3) colours.insert(f.rgb[i] << 16 | f.rgb[i + 1] << 8 | f.rgb[i + 2]);
+  for (std::size_t i = 0; i + 2 < f.rgb.size(); i += 3)
+    colours.insert(f.rgb[i] << 16 | f.rgb[i + 1] << 8 | f.rgb[i + 2]);
   EXPECT_GT(colours.size(), 20u);
 }
 
@@ -253,6 +256,7 @@ TEST_F(RenderScene, WindowLoopRunsTheFramesAskedForAndWritesTheLastOne) {
   EXPECT_EQ(shot->w, kWidth);
   SDL_FreeSurface(shot);
   LogCapture log;
-  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 1, .seconds = {}, .screenshot = "/nonexistent-folder/x.png"}), 1);
+  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 1, .seconds = {}, .screenshot = "/nonexistent-folder/x.png"}),
+            1);
   EXPECT_TRUE(log.Contains("/nonexistent-folder/x.png"));
 }

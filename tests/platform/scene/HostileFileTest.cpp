@@ -244,7 +244,8 @@ TEST(HostileFiles, ARefusedSceneLogsOneLineAndBuildsNothing) {
 TEST(HostileFiles, BuildListScenesStayInsideTheContentFolder) {
   TempContent content;
   content.Write("scenes/A.json", R"({"objects": []})");
-  for (const char* entry : {R"("/etc/passwd")", R"("../scenes/A.json")", R"({"name": "X", "path": "scenes/../../A.json"})"}) {
+  for (const char* entry :
+       {R"("/etc/passwd")", R"("../scenes/A.json")", R"({"name": "X", "path": "scenes/../../A.json"})"}) {
     std::string path = content.Write("build.json", std::string(R"({"scenes": ["scenes/A.json", )") + entry + "]}");
     std::string error;
     EXPECT_FALSE(BuildList::Load(path, error)) << entry;

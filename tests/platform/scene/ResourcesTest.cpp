@@ -18,7 +18,10 @@ struct Limits {
 }  // namespace
 
 DOORSTEP_RECORD(Limits) {
-  r.Field("retries", &Limits::retries).Field("host", &Limits::host).Field("spots", &Limits::spots).Field("mood", &Limits::mood);
+  r.Field("retries", &Limits::retries)
+      .Field("host", &Limits::host)
+      .Field("spots", &Limits::spots)
+      .Field("mood", &Limits::mood);
 }
 DOORSTEP_REGISTER_AT_START(Limits);
 
@@ -46,8 +49,10 @@ TEST(Resources, AFaultyResourceIsLoggedAndLeavesTheRecordUntouched) {
   EXPECT_EQ(limits.retries, 1);
   auto lines = log.Lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "Resource Net not loaded: " + path + " at /host: wrong type: expected a string, found an integer");
-  EXPECT_NE(lines[1].find("/spots/0/marker: a settings record cannot refer to scene objects"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[0],
+            "Resource Net not loaded: " + path + " at /host: wrong type: expected a string, found an integer");
+  EXPECT_NE(lines[1].find("/spots/0/marker: a settings record cannot refer to scene objects"), std::string::npos)
+      << lines[1];
   EXPECT_NE(lines[2].find("Missing.json: cannot read the file"), std::string::npos) << lines[2];
 }
 

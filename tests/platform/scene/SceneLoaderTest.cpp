@@ -147,53 +147,64 @@ TEST_P(MalformedScene, IsRefusedWithFileLocationAndReasonAndBuildsNothing) {
 }
 
 // The "Everything" component on object 0 is the usual target of a field error.
-#define OBJ(fields) R"({"objects": [{"id": "a", "components": [{"type": "Everything", "fields": )" fields R"(}]}, {"id": "plain"}, {"id": "m", "components": [{"type": "Marker"}]}]})"
+#define OBJ(fields)                                                                     \
+  R"({"objects": [{"id": "a", "components": [{"type": "Everything", "fields": )" fields \
+  R"(}]}, {"id": "plain"}, {"id": "m", "components": [{"type": "Marker"}]}]})"
 
 const std::string kTooDeep = "{\"objects\": " + std::string(70, '[') + std::string(70, ']') + "}";
 
 const Malformed kMalformed[] = {
-        Malformed{"Syntax", R"({"objects": [)", "line 1, column 14", "syntax error"},
-        Malformed{"NotAnObject", R"([1, 2])", " at /:", "wrong type"},
-        Malformed{"MissingObjects", R"({"name": "x"})", " at /:", "missing \"objects\""},
-        Malformed{"UnknownObjectKey", R"({"objects": [{"id": "a", "colour": 3}]})", "/objects/0/colour", "unknown key 'colour'"},
-        Malformed{"UnknownType", R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type",
-                  "unknown component type 'Nope'"},
-        Malformed{"UnknownField", OBJ(R"({"speeed": 1})"), "/objects/0/components/0/fields/speeed",
-                  "unknown field 'speeed' of Everything"},
-        Malformed{"StringForInt", OBJ(R"({"count": "three"})"), "/objects/0/components/0/fields/count",
-                  "wrong type: expected an integer, found a string"},
-        Malformed{"FractionForInt", OBJ(R"({"count": 1.5})"), "/fields/count", "expected an integer, found a number"},
-        Malformed{"IntOutOfRange", OBJ(R"({"count": 99999999999})"), "/fields/count", "out of range"},
-        Malformed{"UnknownEnumValue", OBJ(R"({"mood": "Sleepy"})"), "/fields/mood", "'Sleepy' is not a value of Mood (Calm, Angry)"},
-        Malformed{"ShortVector", OBJ(R"({"offset": [1, 2]})"), "/fields/offset", "an array of 3 numbers"},
-        Malformed{"ArrayOfWrongSize", OBJ(R"({"pair": [1, 2, 3]})"), "/fields/pair", "exactly 2 elements"},
-        Malformed{"BadListElement", OBJ(R"({"numbers": [1, true]})"), "/fields/numbers/1", "expected an integer"},
-        Malformed{"UnknownRecordField", OBJ(R"({"route": [{"point": [0, 0, 0]}, {"pause": 1}]})"), "/fields/route/1/pause",
-                  "unknown field 'pause' of Waypoint"},
-        Malformed{"DanglingObject", OBJ(R"({"target": "ghost"})"), "/fields/target", "dangling reference: no object with id 'ghost'"},
-        Malformed{"DanglingInRecord", OBJ(R"({"home": {"marker": "ghost"}})"), "/fields/home/marker", "dangling reference"},
-        Malformed{"MissingComponent", OBJ(R"({"marker": "plain"})"), "/fields/marker", "object 'plain' has no component of type Marker"},
-        Malformed{"UnknownMethod", OBJ(R"({"onUse": {"target": "m", "method": "Explode"}})"), "/fields/onUse/method",
-                  "unknown method 'Explode'"},
-        Malformed{"MethodArgument", OBJ(R"({"onUse": {"target": "m", "method": "SetValue", "argument": "x"}})"),
-                  "/fields/onUse/method", "takes int, not string"},
-        Malformed{"MissingAsset", OBJ(R"({"note": "nowhere.txt"})"), "/fields/note", "cannot load the Note asset 'nowhere.txt'"},
-        Malformed{"DanglingParent", R"({"objects": [{"id": "a", "parent": "ghost"}]})", "/objects/0/parent", "dangling reference"},
-        Malformed{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "/objects/1", "duplicate id 'a'"},
-        Malformed{"ParentCycle", R"({"objects": [{"id": "a", "parent": "b"}, {"id": "b", "parent": "a"}]})", "/objects/0/parent",
-                  "parent cycle: a -> b -> a"},
-        Malformed{"LayerOutOfRange", R"({"objects": [{"layer": 40}]})", "/objects/0/layer", "0..31"},
-        Malformed{"NestedWithParent", R"({"objects": [{"id": "a"}, {"id": "b", "children": [{"parent": "a"}]}]})",
-                  "/objects/1/children/0/parent", "cannot also name a parent"},
-        Malformed{"UnknownTemplate", R"({"objects": [{"template": "Nope"}]})", "/objects/0/template", "no template 'Nope'"},
-        Malformed{"TemplateCycle", R"({"objects": [{"template": "Loop"}]})", "/objects/0/template", "template cycle: Loop -> Loop"},
-        Malformed{"OverrideOfMissingObject", R"({"objects": [{"template": "Box", "overrides": {"bottom": {"active": false}}}]})",
-                  "/objects/0/overrides/bottom", "template Box has no object with id 'bottom'"},
-        Malformed{"OverrideOfMissingComponent", R"({"objects": [{"template": "Box", "fields": {"Everything": {"count": 1}}}]})",
-                  "/objects/0/fields/Everything", "has no component Everything"},
-        Malformed{"OverrideWithWrongType", R"({"objects": [{"template": "Box", "fields": {"Marker": {"value": "x"}}}]})",
-                  "/objects/0/fields/Marker/value", "expected an integer"},
-        Malformed{"TooDeep", kTooDeep.c_str(), "Bad.json", "nested deeper than 64"},
+    Malformed{"Syntax", R"({"objects": [)", "line 1, column 14", "syntax error"},
+    Malformed{"NotAnObject", R"([1, 2])", " at /:", "wrong type"},
+    Malformed{"MissingObjects", R"({"name": "x"})", " at /:", "missing \"objects\""},
+    Malformed{"UnknownObjectKey", R"({"objects": [{"id": "a", "colour": 3}]})", "/objects/0/colour",
+              "unknown key 'colour'"},
+    Malformed{"UnknownType", R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type",
+              "unknown component type 'Nope'"},
+    Malformed{"UnknownField", OBJ(R"({"speeed": 1})"), "/objects/0/components/0/fields/speeed",
+              "unknown field 'speeed' of Everything"},
+    Malformed{"StringForInt", OBJ(R"({"count": "three"})"), "/objects/0/components/0/fields/count",
+              "wrong type: expected an integer, found a string"},
+    Malformed{"FractionForInt", OBJ(R"({"count": 1.5})"), "/fields/count", "expected an integer, found a number"},
+    Malformed{"IntOutOfRange", OBJ(R"({"count": 99999999999})"), "/fields/count", "out of range"},
+    Malformed{"UnknownEnumValue", OBJ(R"({"mood": "Sleepy"})"), "/fields/mood",
+              "'Sleepy' is not a value of Mood (Calm, Angry)"},
+    Malformed{"ShortVector", OBJ(R"({"offset": [1, 2]})"), "/fields/offset", "an array of 3 numbers"},
+    Malformed{"ArrayOfWrongSize", OBJ(R"({"pair": [1, 2, 3]})"), "/fields/pair", "exactly 2 elements"},
+    Malformed{"BadListElement", OBJ(R"({"numbers": [1, true]})"), "/fields/numbers/1", "expected an integer"},
+    Malformed{"UnknownRecordField", OBJ(R"({"route": [{"point": [0, 0, 0]}, {"pause": 1}]})"), "/fields/route/1/pause",
+              "unknown field 'pause' of Waypoint"},
+    Malformed{"DanglingObject", OBJ(R"({"target": "ghost"})"), "/fields/target",
+              "dangling reference: no object with id 'ghost'"},
+    Malformed{"DanglingInRecord", OBJ(R"({"home": {"marker": "ghost"}})"), "/fields/home/marker", "dangling reference"},
+    Malformed{"MissingComponent", OBJ(R"({"marker": "plain"})"), "/fields/marker",
+              "object 'plain' has no component of type Marker"},
+    Malformed{"UnknownMethod", OBJ(R"({"onUse": {"target": "m", "method": "Explode"}})"), "/fields/onUse/method",
+              "unknown method 'Explode'"},
+    Malformed{"MethodArgument", OBJ(R"({"onUse": {"target": "m", "method": "SetValue", "argument": "x"}})"),
+              "/fields/onUse/method", "takes int, not string"},
+    Malformed{"MissingAsset", OBJ(R"({"note": "nowhere.txt"})"), "/fields/note",
+              "cannot load the Note asset 'nowhere.txt'"},
+    Malformed{"DanglingParent", R"({"objects": [{"id": "a", "parent": "ghost"}]})", "/objects/0/parent",
+              "dangling reference"},
+    Malformed{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "/objects/1", "duplicate id 'a'"},
+    Malformed{"ParentCycle", R"({"objects": [{"id": "a", "parent": "b"}, {"id": "b", "parent": "a"}]})",
+              "/objects/0/parent", "parent cycle: a -> b -> a"},
+    Malformed{"LayerOutOfRange", R"({"objects": [{"layer": 40}]})", "/objects/0/layer", "0..31"},
+    Malformed{"NestedWithParent", R"({"objects": [{"id": "a"}, {"id": "b", "children": [{"parent": "a"}]}]})",
+              "/objects/1/children/0/parent", "cannot also name a parent"},
+    Malformed{"UnknownTemplate", R"({"objects": [{"template": "Nope"}]})", "/objects/0/template", "no template 'Nope'"},
+    Malformed{"TemplateCycle", R"({"objects": [{"template": "Loop"}]})", "/objects/0/template",
+              "template cycle: Loop -> Loop"},
+    Malformed{"OverrideOfMissingObject",
+              R"({"objects": [{"template": "Box", "overrides": {"bottom": {"active": false}}}]})",
+              "/objects/0/overrides/bottom", "template Box has no object with id 'bottom'"},
+    Malformed{"OverrideOfMissingComponent",
+              R"({"objects": [{"template": "Box", "fields": {"Everything": {"count": 1}}}]})",
+              "/objects/0/fields/Everything", "has no component Everything"},
+    Malformed{"OverrideWithWrongType", R"({"objects": [{"template": "Box", "fields": {"Marker": {"value": "x"}}}]})",
+              "/objects/0/fields/Marker/value", "expected an integer"},
+    Malformed{"TooDeep", kTooDeep.c_str(), "Bad.json", "nested deeper than 64"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedScene, ::testing::ValuesIn(kMalformed),
@@ -201,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedScene, ::testing::ValuesIn(kMalformed),
 
 TEST(SceneLoader, ErrorsInsideATemplateNameTheTemplateFileAndWhereItWasPlaced) {
   TempContent content;
-  std::string box = content.Write("templates/Box.json", R"({"objects": [{"id": "lid", "components": [{"type": "Marker", "fields": {"value": true}}]}]})");
+  std::string box =
+      content.Write("templates/Box.json",
+                    R"({"objects": [{"id": "lid", "components": [{"type": "Marker", "fields": {"value": true}}]}]})");
   std::string path = content.Write("scenes/S.json", R"({"objects": [{"id": "one"}, {"template": "Box"}]})");
   std::string error;
   EXPECT_FALSE(SceneLoader::Prepare(path, error));

@@ -42,8 +42,10 @@ class SceneSystemFixture : public ::testing::Test {
   void SetUp() override {
     content.Write("build.json", R"({"scenes": ["scenes/Start.json", {"name": "Menu", "path": "scenes/Menu.json"},
                                                 "scenes/Broken.json"]})");
-    content.Write("scenes/Start.json", R"({"objects": [{"id": "s", "name": "StartObject", "components": [{"type": "Marker"}]}]})");
-    content.Write("scenes/Menu.json", R"({"objects": [{"id": "m", "name": "MenuObject", "components": [{"type": "Marker"}]},
+    content.Write("scenes/Start.json",
+                  R"({"objects": [{"id": "s", "name": "StartObject", "components": [{"type": "Marker"}]}]})");
+    content.Write("scenes/Menu.json",
+                  R"({"objects": [{"id": "m", "name": "MenuObject", "components": [{"type": "Marker"}]},
                                                       {"id": "n", "name": "MenuOther"}]})");
     content.Write("scenes/Broken.json", R"({"objects": [{"id": "x", "components": [{"type": "Nope"}]}]})");
     std::string error;

@@ -123,5 +123,6 @@ TEST_F(TemplateFixture, InstantiatingAMissingOrBrokenTemplateLogsAndReturnsNull)
   auto lines = log.Lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("no template 'Nope'"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("Broken.json at /objects: a template has exactly one root object"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("Broken.json at /objects: a template has exactly one root object"), std::string::npos)
+      << lines[1];
 }

@@ -39,12 +39,16 @@ class EnvOverride {
  public:
   EnvOverride(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~EnvOverride() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -117,23 +121,16 @@ TEST_P(OpenUrl, OnlyWebAndStoreLinksOpen) {
   Application::SetHeadless(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, OpenUrl,
-                         ::testing::Values(UrlCase{"https://example.org/privacy", true},
-                                           UrlCase{"http://example.org/page?a=1&b=2", true},
-                                           UrlCase{"HTTPS://EXAMPLE.ORG/", true},
-                                           UrlCase{"market://details?id=com.example.game", true},
-                                           UrlCase{"file:///etc/passwd", false},
-                                           UrlCase{"javascript:alert(1)", false},
-                                           UrlCase{"ftp://example.org/", false},
-                                           UrlCase{"mailto:someone@example.org", false},
-                                           UrlCase{"intent://scan/#Intent;end", false},
-                                           UrlCase{"https:example.org", false},
-                                           UrlCase{"https://example.org/a b", false},
-                                           UrlCase{"https://example.org/\n--new-window", false},
-                                           UrlCase{"-https://example.org", false},
-                                           UrlCase{"", false},
-                                           UrlCase{"example.org", false}),
-                         UrlName);
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, OpenUrl,
+    ::testing::Values(UrlCase{"https://example.org/privacy", true}, UrlCase{"http://example.org/page?a=1&b=2", true},
+                      UrlCase{"HTTPS://EXAMPLE.ORG/", true}, UrlCase{"market://details?id=com.example.game", true},
+                      UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
+                      UrlCase{"ftp://example.org/", false}, UrlCase{"mailto:someone@example.org", false},
+                      UrlCase{"intent://scan/#Intent;end", false}, UrlCase{"https:example.org", false},
+                      UrlCase{"https://example.org/a b", false}, UrlCase{"https://example.org/\n--new-window", false},
+                      UrlCase{"-https://example.org", false}, UrlCase{"", false}, UrlCase{"example.org", false}),
+    UrlName);
 
 TEST(OpenUrl, TheOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
   TempFolder tmp;
@@ -141,7 +138,8 @@ TEST(OpenUrl, TheOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
   const std::string out = tmp.path() + "/args";
   {
     std::ofstream s(script);
-    s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > " << out << ".part\nmv " << out << ".part " << out << "\n";
+    s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > " << out << ".part\nmv " << out << ".part " << out
+      << "\n";
   }
   ::chmod(script.c_str(), 0700);
   Application::SetHeadless(false);
@@ -149,7 +147,8 @@ TEST(OpenUrl, TheOpenerGetsTheUrlAsOneArgumentWithoutAShell) {
   const std::string url = "https://example.org/x?a=1&b=$(touch${IFS}" + tmp.path() + "/pwned);c='d'";
   ASSERT_TRUE(Application::OpenURL(url));
   // The opener runs on its own; give it a moment (no game time is involved).
-  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   Application::SetURLOpener("xdg-open");
   EXPECT_EQ(ReadAll(out), url + "|");
   EXPECT_FALSE(std::filesystem::exists(tmp.path() + "/pwned"));

@@ -43,7 +43,9 @@ TEST(Trace, WritesFrameTimeAndEventOnEveryLineIncludingLogLines) {
   Trace::Emit("ignored");
   auto lines = LinesOf(path);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], R"({"frame":3,"time":1,"event":"state","old":"InitState","new":"Start","count":3,"fill":0.25,"done":true})");
+  EXPECT_EQ(
+      lines[0],
+      R"({"frame":3,"time":1,"event":"state","old":"InitState","new":"Start","count":3,"fill":0.25,"done":true})");
   EXPECT_EQ(lines[1], R"({"frame":3,"time":1,"event":"log","level":"warning","text":"a \"quoted\"\tline\\"})");
   std::filesystem::remove(path);
 }

@@ -90,8 +90,8 @@ TEST_F(ButtonTest, BindingsCallByNameWithAndWithoutArgument) {
   button.AddListener([&] { receiver.calls.push_back("listener"); });
 
   EXPECT_TRUE(button.Click());
-  EXPECT_EQ(receiver.calls, (std::vector<std::string>{"Ping", "int 7", "float 0.500000", "bool true",
-                                                      "string hello", "listener"}));
+  EXPECT_EQ(receiver.calls,
+            (std::vector<std::string>{"Ping", "int 7", "float 0.500000", "bool true", "string hello", "listener"}));
   EXPECT_EQ(other.pings, 0);  // the named component was chosen over the first one with Ping
 }
 

@@ -76,7 +76,7 @@ TEST_F(Layout, ReferenceResolutionScalesCanvasUnits) {
     float match;
     float scale;
   } cases[] = {
-      {{0, 0}, 0.0f, 1.0f},     {{500, 250}, 0.0f, 2.0f},  {{2000, 500}, 0.0f, 0.5f},
+      {{0, 0}, 0.0f, 1.0f},      {{500, 250}, 0.0f, 2.0f},         {{2000, 500}, 0.0f, 0.5f},
       {{2000, 500}, 1.0f, 1.0f}, {{2000, 500}, 0.5f, 0.70710678f},
   };
   for (const auto& c : cases) {
