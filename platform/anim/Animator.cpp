@@ -738,15 +738,25 @@ void Animator::ApplyRootMotion(const Vector3& localDelta, const Vector3& eulerDe
   rootRotation_ = glm::normalize(rotation * deltaRotation_);
   velocity_ = dt > 0 ? deltaPosition_ / static_cast<float>(dt) : Vector3(0.0f);
 
+  // The receivers are looked up once per change of the object's components, not every frame.
+  if (rootReceiversVersion_ != gameObject().componentsVersion()) {
+    rootReceiversVersion_ = gameObject().componentsVersion();
+    rootReceivers_.clear();
+    for (auto& c : gameObject().components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this && !b->isDestroyed()) {
+        // A class takes root motion by registering OnAnimatorMove as a by-name method.
+        const TypeInfo* info = b->typeInfo();
+        rootReceivers_.push_back({b, info && info->FindMethod("OnAnimatorMove")});
+      }
+  }
   bool taken = false;
-  std::vector<Behaviour*> receivers;
-  for (auto& c : gameObject().components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this && !b->isDestroyed() && b->isActiveAndEnabled())
-      receivers.push_back(b);
-  for (Behaviour* b : receivers) {
+  // Components are freed only at the end of a frame, so every cached pointer is valid here; a hook
+  // that adds or destroys one changes the version and the next call looks again.
+  for (std::size_t i = 0; i < rootReceivers_.size(); ++i) {
+    const RootMotionReceiver r = rootReceivers_[i];
+    Behaviour* b = r.behaviour;
     if (b->isDestroyed() || !b->isActiveAndEnabled()) continue;
-    // A class takes root motion by registering OnAnimatorMove as a by-name method.
-    if (const TypeInfo* info = b->typeInfo(); info && info->FindMethod("OnAnimatorMove")) taken = true;
+    if (r.takes) taken = true;
     try {
       b->OnAnimatorMove();
     } catch (const std::exception& e) {

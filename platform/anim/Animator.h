@@ -110,6 +110,15 @@ class Animator : public Behaviour {
   ~Animator() override;
 
  private:
+  /// A behaviour beside the animator that hears OnAnimatorMove, and whether its class takes the
+  /// root motion itself; rebuilt when the object's components change.
+  struct RootMotionReceiver {
+    Behaviour* behaviour = nullptr;
+    bool takes = false;
+  };
+  std::vector<RootMotionReceiver> rootReceivers_;
+  unsigned long long rootReceiversVersion_ = ~0ull;
+
   struct Run {
     int state = -1;
     double time = 0;      // seconds played in the state (its speed applied)
