@@ -14,9 +14,10 @@ class FootGrid {
  public:
   static constexpr float kCell = 0.25f;
   /// The player's capsule: its radius, and the band above the floor where an obstacle stops
-  /// it (below it the round foot rides over kerbs and steps).
+  /// it. The round foot rides over edges up to kLowest (the motor's tallest step, walking);
+  /// anything taller is a wall.
   static constexpr float kRadius = 0.3f;
-  static constexpr float kLowest = 0.3f;
+  static constexpr float kLowest = 0.28f;
   static constexpr float kHighest = 2.0f;
   /// Floors larger than this on a side are refused rather than rasterised.
   static constexpr float kMaxSide = 1000.0f;

@@ -53,7 +53,8 @@ TEST(CheckLevel, EveryLevelOfTheBuildListPasses) {
     EXPECT_TRUE(line.starts_with("content/scenes/") && line.ends_with(": ok")) << line;
 }
 
-// A small street the checker was not written against: two houses, a walled yard and an exit.
+// A small street the checker was not written against: two houses, a walled yard, a kerb the
+// player steps over on the way, and an exit.
 constexpr float kBell2X = 6.0f + 0.9f;  // house2 at x 6, its bell 0.9 m along and 3.3 m in front
 constexpr float kBell2Z = -6.0f + 3.3f;
 constexpr float kExitX = 12.0f;
@@ -105,6 +106,16 @@ void WallIn(json& scene, const std::string& id, float x, float z) {
   o.push_back(Box(id + "D", x + 1.35f, 1, z, 0.3f, 2, 2.1f));
 }
 
+// A square fence of the given height around the exit's 3 m trigger.
+void FenceExit(json& scene, float height) {
+  auto& o = scene["objects"];
+  const float y = height / 2;
+  o.push_back(Box("fenceA", kExitX, y, kExitZ - 2.2f, 5, height, 0.3f));
+  o.push_back(Box("fenceB", kExitX, y, kExitZ + 2.2f, 5, height, 0.3f));
+  o.push_back(Box("fenceC", kExitX - 2.35f, y, kExitZ, 0.3f, height, 4.1f));
+  o.push_back(Box("fenceD", kExitX + 2.35f, y, kExitZ, 0.3f, height, 4.1f));
+}
+
 json& Object(json& scene, const std::string& id) {
   for (json& o : scene["objects"])
     if (o.value("id", "") == id) return o;
@@ -124,14 +135,8 @@ const std::vector<Case>& Cases() {
       {"Sound", [](json&) {}, ""},
       {"BellWalledIn", [](json& s) { WallIn(s, "cage", kBell2X, kBell2Z); },
        "bell 'house2/bell' cannot be reached on foot"},
-      {"ExitWalledIn",
-       [](json& s) {
-         auto& o = s["objects"];
-         o.push_back(Box("fenceA", kExitX, 1, kExitZ - 2.2f, 5, 2, 0.3f));
-         o.push_back(Box("fenceB", kExitX, 1, kExitZ + 2.2f, 5, 2, 0.3f));
-         o.push_back(Box("fenceC", kExitX - 2.35f, 1, kExitZ, 0.3f, 2, 4.1f));
-         o.push_back(Box("fenceD", kExitX + 2.35f, 1, kExitZ, 0.3f, 2, 4.1f));
-       },
+      {"ExitWalledIn", [](json& s) { FenceExit(s, 2.0f); }, "the finish 'exit' cannot be reached on foot"},
+      {"ExitBehindAWallTooHighToStepOver", [](json& s) { FenceExit(s, 0.3f); },
        "the finish 'exit' cannot be reached on foot"},
       {"DanglingRoutePoint",
        [](json& s) {
