@@ -1,0 +1,101 @@
+#include "app/checklevel/FootGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+using namespace platform;
+
+namespace app {
+
+FootGrid::FootGrid(const Bounds& ground, const std::vector<Footprint>& solids)
+    : min_(ground.min().x, ground.min().z), floorTop_(ground.max().y) {
+  nx_ = std::max(1, static_cast<int>(std::ceil(ground.size().x / kCell)));
+  nz_ = std::max(1, static_cast<int>(std::ceil(ground.size().z / kCell)));
+  const std::size_t cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_);
+  blocked_.assign(cells, 0);
+  reached_.assign(cells, 0);
+  for (const Footprint& f : solids) {
+    if (!InBand(f)) continue;
+    ForCellsNear(f, kRadius, [&](int i, int j) {
+      if (f.Distance(Centre(i, j)) < kRadius) blocked_[static_cast<std::size_t>(j) * nx_ + i] = 1;
+    });
+  }
+}
+
+bool FootGrid::InBand(const Footprint& f) const {
+  return f.top > floorTop_ + kLowest && f.bottom < floorTop_ + kHighest;
+}
+
+bool FootGrid::OnFloor(const Vector3& p) const { return CellOf(p).has_value(); }
+
+bool FootGrid::FloodFrom(const Vector3& p) {
+  const auto start = CellOf(p);
+  if (!start || blocked_[*start]) return false;
+  std::deque<std::size_t> open{*start};
+  reached_[*start] = 1;
+  const auto nx = static_cast<std::size_t>(nx_);
+  while (!open.empty()) {
+    const std::size_t c = open.front();
+    open.pop_front();
+    const std::size_t i = c % nx;
+    const std::size_t j = c / nx;
+    const auto visit = [&](std::size_t n) {
+      if (blocked_[n] || reached_[n]) return;
+      reached_[n] = 1;
+      open.push_back(n);
+    };
+    if (i > 0) visit(c - 1);
+    if (i + 1 < nx) visit(c + 1);
+    if (j > 0) visit(c - nx);
+    if (j + 1 < static_cast<std::size_t>(nz_)) visit(c + nx);
+  }
+  return true;
+}
+
+bool FootGrid::Reaches(const Footprint& area) const {
+  bool any = false;
+  bool reached = false;
+  ForCellsNear(area, 0.0f, [&](int i, int j) {
+    if (area.Distance(Centre(i, j)) > 0.0f) return;
+    any = true;
+    reached = reached || reached_[static_cast<std::size_t>(j) * nx_ + i];
+  });
+  if (any) return reached;
+  const auto c = CellOf(Vector3(area.centre.x, floorTop_, area.centre.y));
+  return c && reached_[*c];
+}
+
+std::optional<std::size_t> FootGrid::CellOf(const Vector3& p) const {
+  const float fx = (p.x - min_.x) / kCell;
+  const float fz = (p.z - min_.y) / kCell;
+  if (!(fx >= 0.0f && fz >= 0.0f && fx <= static_cast<float>(nx_) && fz <= static_cast<float>(nz_))) return {};
+  const int i = std::min(static_cast<int>(fx), nx_ - 1);
+  const int j = std::min(static_cast<int>(fz), nz_ - 1);
+  return static_cast<std::size_t>(j) * nx_ + i;
+}
+
+Vector2 FootGrid::Centre(int i, int j) const {
+  return min_ + Vector2((static_cast<float>(i) + 0.5f) * kCell, (static_cast<float>(j) + 0.5f) * kCell);
+}
+
+template <class F>
+void FootGrid::ForCellsNear(const Footprint& f, float margin, F&& visit) const {
+  // The shape's reach along x and z, whichever way it is turned.
+  const Vector2 reach = f.round ? Vector2(f.radius) : glm::abs(f.u) * f.half.x + glm::abs(f.v) * f.half.y;
+  const Vector2 lo = (f.centre - reach - Vector2(margin) - min_) / kCell;
+  const Vector2 hi = (f.centre + reach + Vector2(margin) - min_) / kCell;
+  // Clamped as floats first: a far or huge shape must not overflow the cast.
+  const auto index = [](float x, int last) {
+    return std::isfinite(x) ? static_cast<int>(std::clamp(std::floor(x), -1.0f, static_cast<float>(last + 1))) : -1;
+  };
+  if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return;
+  const int i0 = std::max(0, index(lo.x, nx_ - 1));
+  const int j0 = std::max(0, index(lo.y, nz_ - 1));
+  const int i1 = std::min(nx_ - 1, index(hi.x, nx_ - 1));
+  const int j1 = std::min(nz_ - 1, index(hi.y, nz_ - 1));
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) visit(i, j);
+}
+
+}  // namespace app
