@@ -131,7 +131,8 @@ TEST_F(CommandLine, MissingOrBrokenFilesGiveOneLineAndANonZeroExit) {
   const Case cases[] = {
       {"--headless --content " + dir_ + "/nowhere", "the content folder " + dir_ + "/nowhere does not exist"},
       {"--headless --content " + content, content + "/build.json at line 1"},
-      {"--headless --scene 9", "no scene with build index 9 (the build has 5 scenes)"},
+      // past the last scene of any build this project ships; the count in the line follows the build list
+      {"--headless --scene 99", "no scene with build index 99 (the build has "},
       {"--headless --trace " + dir_ + "/no/such/folder/t.jsonl", "cannot write " + dir_ + "/no/such/folder/t.jsonl"},
   };
   for (const Case& c : cases) {

@@ -25,6 +25,15 @@ namespace menutest {
 
 constexpr float kDt = 1.0f / 60.0f;
 
+/// The shipped build's level select: its last scene.
+inline int LevelSelectIndex() {
+  platform::Assets::SetRoot(DOORSTEP_SOURCE_DIR "/content");
+  std::string error;
+  auto build = platform::BuildList::Load(platform::BuildList::DefaultPath(), error);
+  if (!build) throw std::runtime_error(error);
+  return build->count() - 1;
+}
+
 class GameRun {
  public:
   explicit GameRun(int startScene, const std::string& contentDir = DOORSTEP_SOURCE_DIR "/content") {

@@ -90,7 +90,7 @@ class Layout : public ::testing::TestWithParam<std::tuple<Device, Screen_>> {
         run->Run(kDt);
         break;
       case Screen_::LevelSelect:
-        run = std::make_unique<GameRun>(4);
+        run = std::make_unique<GameRun>(menutest::LevelSelectIndex());
         run->Run(kDt);
         break;
       case Screen_::Loading:

@@ -68,17 +68,20 @@ void PrintTo(const UnlockCase& c, std::ostream* os) {
 
 class LevelSelectUnlock : public LevelSelectScene, public ::testing::WithParamInterface<UnlockCase> {};
 
-// The shipped build has two levels; the level select is its last scene.
+// The level select is the build's last scene; the levels are the scenes from index 2 up to it.
 TEST_P(LevelSelectUnlock, ListsEveryLevelAndLocksThoseAboveTheHighestReached) {
   const UnlockCase& c = GetParam();
   if (c.highestStored) PlayerPrefs::SetInt(Constant::HighestLevel, c.highestStored);
   if (c.currentStored) PlayerPrefs::SetInt(Constant::CurrentLevel, c.currentStored);
-  GameRun run(4);
+  const int select = menutest::LevelSelectIndex();
+  const int levels = select - 2;
+  GameRun run(select);
   run.Run(kDt);
   auto* one = run.Get<Button>("Level1Button");
   auto* two = run.Get<Button>("Level2Button");
   ASSERT_TRUE(one && two);
-  EXPECT_EQ(run.Object("Level3Button"), nullptr);
+  EXPECT_NE(run.Object("Level" + std::to_string(levels) + "Button"), nullptr);
+  EXPECT_EQ(run.Object("Level" + std::to_string(levels + 1) + "Button"), nullptr);
   EXPECT_TRUE(one->IsInteractable());
   EXPECT_EQ(two->IsInteractable(), c.levelTwoOpen);
   EXPECT_EQ(two->gameObject().GetComponentInChildren<Text>()->text(), c.levelTwoOpen ? "Level 2" : "Level 2 (locked)");
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, LevelSelectUnlock,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelSelectScene, BackGoesToTheMainMenu) {
-  GameRun run(4);
+  GameRun run(menutest::LevelSelectIndex());
   run.Run(kDt);
   ASSERT_TRUE(run.Press("BackButton"));
   EXPECT_EQ(run.RunUntilSceneChanges(0.5f), 1);
