@@ -37,9 +37,7 @@ void CCTVCamera::Update() {
   playerVisibleTimer = Mathf::Clamp(playerVisibleTimer, 0.0f, timeToSpotPlayer);
   if (projectorMaterial) {
     const float w = timeToSpotPlayer > 0.0f ? playerVisibleTimer / timeToSpotPlayer : 1.0f;
-    const Color& from = projectorLightOrignalColor;
-    projectorMaterial->color = Color{Mathf::Lerp(from.r, 1.0f, w), Mathf::Lerp(from.g, 0.0f, w),
-                                     Mathf::Lerp(from.b, 0.0f, w), Mathf::Lerp(from.a, 1.0f, w)};
+    projectorMaterial->color = Mathf::Lerp(projectorLightOrignalColor, Color{1, 0, 0, 1}, w);
   }
   if (playerVisibleTimer >= timeToSpotPlayer) {
     gameObject().SetActive(false);

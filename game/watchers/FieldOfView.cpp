@@ -116,9 +116,7 @@ void FieldOfView::Update() {
   playerVisibleTimer = Mathf::Clamp(playerVisibleTimer, 0.0f, targetDistance);
   if (viewMeshMterial) {
     const float t = targetDistance > 0.0f ? playerVisibleTimer / targetDistance : 1.0f;
-    const Color& from = orignalViewFieldColor;
-    viewMeshMterial->color = Color{Mathf::Lerp(from.r, 1.0f, t), Mathf::Lerp(from.g, 0.0f, t),
-                                   Mathf::Lerp(from.b, 0.0f, t), Mathf::Lerp(from.a, 1.0f, t)};
+    viewMeshMterial->color = Mathf::Lerp(orignalViewFieldColor, Color{1, 0, 0, 1}, t);
   }
   if (playerVisibleTimer >= targetDistance) {
     if (FollowAI* ai = _AI.get()) {

@@ -26,13 +26,6 @@ DOORSTEP_TYPE(Radar) {
       .Required();
 }
 
-namespace {
-Color Blend(const Color& from, float weight) {
-  return Color{Mathf::Lerp(from.r, 1.0f, weight), Mathf::Lerp(from.g, 0.0f, weight), Mathf::Lerp(from.b, 0.0f, weight),
-               Mathf::Lerp(from.a, 1.0f, weight)};
-}
-}  // namespace
-
 void Radar::Start() {
   if (Light* light = spotLight.get()) {
     spotLightOrignalColor = light->color;
@@ -60,7 +53,7 @@ void Radar::Update() {
   playerVisibleTimer += seen ? Time::deltaTime() : -Time::deltaTime();
   playerVisibleTimer = Mathf::Clamp(playerVisibleTimer, 0.0f, timeToSpotPlayer);
   const float weight = timeToSpotPlayer > 0.0f ? playerVisibleTimer / timeToSpotPlayer : 1.0f;
-  if (Light* light = spotLight.get()) light->color = Blend(spotLightOrignalColor, weight);
+  if (Light* light = spotLight.get()) light->color = Mathf::Lerp(spotLightOrignalColor, Color{1, 0, 0, 1}, weight);
   if (playerVisibleTimer >= timeToSpotPlayer) {
     gameObject().SetActive(false);
     GameManager* gm = GameManager::GM.get();

@@ -19,6 +19,9 @@ int Clamp(int value, int min, int max) { return value < min ? min : (value > max
 float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+Color Lerp(const Color& a, const Color& b, float t) {
+  return Color{Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
 float InverseLerp(float a, float b, float value) {
   if (a == b) return 0.0f;
   return Clamp01((value - a) / (b - a));

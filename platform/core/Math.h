@@ -30,6 +30,8 @@ float Clamp01(float value);
 /// Interpolation with t clamped to 0..1.
 float Lerp(float a, float b, float t);
 float LerpUnclamped(float a, float b, float t);
+/// Each channel interpolated, t clamped to 0..1.
+Color Lerp(const Color& a, const Color& b, float t);
 /// Where value lies between a and b, clamped to 0..1; 0 when a == b.
 float InverseLerp(float a, float b, float value);
 /// Moves current towards target by at most maxDelta, never overshooting.

@@ -65,18 +65,8 @@ struct WalkCase {
   bool walks;
 };
 
-const char* LocomotionName(Loco l) {
-  switch (l) {
-    case Loco::FreeWithStrafe: return "FreeWithStrafe";
-    case Loco::OnlyFree: return "OnlyFree";
-    case Loco::OnlyStrafe: return "OnlyStrafe";
-    case Loco::FreeWithSneak: return "FreeWithSneak";
-    case Loco::OnlySneak: return "OnlySneak";
-  }
-  return "Unknown";
-}
 void PrintTo(const WalkCase& c, std::ostream* os) {
-  *os << LocomotionName(c.locomotion) << (c.walks ? " walks" : " stands");
+  *os << player_tests::LocomotionName(c.locomotion) << (c.walks ? " walks" : " stands");
 }
 
 class LocomotionTypes : public testing::TestWithParam<WalkCase> {};
@@ -99,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Controller, LocomotionTypes,
                                          WalkCase{Loco::OnlyStrafe, true}, WalkCase{Loco::FreeWithSneak, false},
                                          WalkCase{Loco::OnlySneak, false}),
                          [](const testing::TestParamInfo<WalkCase>& info) {
-                           return std::string(LocomotionName(info.param.locomotion));
+                           return std::string(player_tests::LocomotionName(info.param.locomotion));
                          });
 
 void PressKey(PlayerRig& rig, KeyCode key) {

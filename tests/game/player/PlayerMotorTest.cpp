@@ -56,19 +56,9 @@ struct SpeedCase {
   float target;
 };
 
-const char* LocoName(Loco l) {
-  switch (l) {
-    case Loco::FreeWithStrafe: return "FreeWithStrafe";
-    case Loco::OnlyFree: return "OnlyFree";
-    case Loco::OnlyStrafe: return "OnlyStrafe";
-    case Loco::FreeWithSneak: return "FreeWithSneak";
-    case Loco::OnlySneak: return "OnlySneak";
-  }
-  return "Unknown";
-}
 void PrintTo(const SpeedCase& c, std::ostream* os) {
-  *os << LocoName(c.locomotion) << (c.walkByDefault ? " walking by default" : "") << (c.sneaking ? " sneaking" : "")
-      << " -> speed " << c.target;
+  *os << player_tests::LocomotionName(c.locomotion) << (c.walkByDefault ? " walking by default" : "")
+      << (c.sneaking ? " sneaking" : "") << " -> speed " << c.target;
 }
 
 class MoveSpeedBlend : public testing::TestWithParam<SpeedCase> {};
@@ -97,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Motor, MoveSpeedBlend,
                                          SpeedCase{Loco::OnlySneak, false, false, 0.0f}),
                          [](const testing::TestParamInfo<SpeedCase>& info) {
                            const SpeedCase& c = info.param;
-                           return std::string(LocoName(c.locomotion)) + (c.walkByDefault ? "WalkByDefault" : "") +
-                                  (c.sneaking ? "Sneaking" : "");
+                           return std::string(player_tests::LocomotionName(c.locomotion)) +
+                                  (c.walkByDefault ? "WalkByDefault" : "") + (c.sneaking ? "Sneaking" : "");
                          });
 
 struct GroundCase {

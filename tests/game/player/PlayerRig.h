@@ -24,6 +24,19 @@ namespace player_tests {
 /// Exactly one physics step per frame.
 inline constexpr float kStep = 0.02f;
 
+/// For test names and printed parameters.
+inline const char* LocomotionName(vThirdPersonMotor::LocomotionType l) {
+  using Loco = vThirdPersonMotor::LocomotionType;
+  switch (l) {
+    case Loco::FreeWithStrafe: return "FreeWithStrafe";
+    case Loco::OnlyFree: return "OnlyFree";
+    case Loco::OnlyStrafe: return "OnlyStrafe";
+    case Loco::FreeWithSneak: return "FreeWithSneak";
+    case Loco::OnlySneak: return "OnlySneak";
+  }
+  return "Unknown";
+}
+
 inline std::shared_ptr<platform::AnimatorController> PlayerController() {
   std::string error;
   auto controller = platform::AnimatorController::LoadFile(
