@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AllTypes.h"
+#include "app/autopilot/Autopilot.h"
 #include "app/WatchSystem.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -75,6 +76,7 @@ bool GameApp::InstallSystems(platform::Engine& engine) {
     Fail(error);
     return false;
   }
+  if (options_.autopilot) engine.AddSystem(std::make_unique<Autopilot>(engine));
   engine.AddSystem(std::make_unique<platform::PhysicsSystem>());
   engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
   engine.AddSystem(std::make_unique<platform::AudioSystem>(platform::AudioSettings{.openDevice = !options_.headless}));

@@ -73,8 +73,12 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
   cli.add_option("--trace", o.traceFile, "Write one JSON object per line for every log line and game event");
   cli.add_option("--platform", o.platform, "Platform the game reports: desktop, android or ios")
       ->check(CLI::IsMember({"desktop", "android", "ios"}, CLI::ignore_case));
-  cli.add_option("--input", o.inputFile,
-                 "Scripted input: one JSON object per line with a time and a joystick value, button press or key");
+  auto* input =
+      cli.add_option("--input", o.inputFile,
+                     "Scripted input: one JSON object per line with a time and a joystick value, button press or key");
+  cli.add_flag("--autopilot", o.autopilot,
+               "Let the game play itself through the joystick and buttons, as a player would")
+      ->excludes(input);
   cli.add_option("--watch", o.watch, "Trace this object's position and facing every 0.25 s (repeatable)");
   cli.add_option("--screenshot", o.screenshot, "Window mode: write a PNG of the last frame");
   cli.add_option_function<std::string>(

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/checklevel/FootGrid.h"
-#include "app/checklevel/Footprint.h"
+#include "app/levelmap/FootGrid.h"
+#include "app/levelmap/Footprint.h"
+#include "app/levelmap/LevelFloor.h"
 #include "game/flow/FinishPoint.h"
 #include "game/flow/LevelManager.h"
 #include "game/interaction/BellRing.h"
@@ -36,12 +37,6 @@ std::string PathOf(const GameObject& o) {
   std::string path = o.name();
   for (const GameObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
   return path;
-}
-
-bool Under(const GameObject& o, const GameObject& ancestor) {
-  for (const GameObject* p = &o; p; p = p->parent())
-    if (p == &ancestor) return true;
-  return false;
 }
 
 // The target ids as the scene file writes them, so lines name 'house2/bell' rather than its
@@ -78,29 +73,21 @@ class Checker {
 
   std::vector<std::string> Run() {
     const GameObject* player = FindPlayer();
-    const Collider* ground = FindGround();
+    LevelFloor floor = LevelFloor::Of(engine_, player);
+    const Collider* ground = floor.ground;
     if (!player) Problem("no object tagged \"Player\"");
     if (!ground) Problem("no object named \"Ground\" with a collider");
-
-    std::vector<Footprint> solids;
-    std::vector<const Collider*> solidColliders;
-    for (GameObject* o : engine_.AllObjects()) {
-      if (!o->activeInHierarchy() || (player && Under(*o, *player))) continue;
-      for (Collider* c : o->GetComponents<Collider>())
-        if (c != ground && c->enabled() && !c->isTrigger) {
-          solids.push_back(Footprint::Of(*c));
-          solidColliders.push_back(c);
-        }
-    }
+    const std::vector<Footprint>& solids = floor.solids;
+    const std::vector<const Collider*>& solidColliders = floor.colliders;
 
     std::unique_ptr<FootGrid> grid;
     if (ground) {
-      const Bounds floor = ground->bounds();
-      if (!(floor.size().x <= FootGrid::kMaxSide && floor.size().z <= FootGrid::kMaxSide))
+      const Bounds area = ground->bounds();
+      if (!(area.size().x <= FootGrid::kMaxSide && area.size().z <= FootGrid::kMaxSide))
         Problem("ground 'Ground' is larger than " + std::to_string(static_cast<int>(FootGrid::kMaxSide)) +
                 " m on a side");
       else
-        grid = std::make_unique<FootGrid>(floor, solids);
+        grid = std::make_unique<FootGrid>(area, solids);
     }
     if (grid && player && !grid->FloodFrom(player->transform().position()))
       Problem("the player's start '" + PathOf(*player) + "' is off the ground or inside a wall");
@@ -116,13 +103,6 @@ class Checker {
   const GameObject* FindPlayer() const {
     for (GameObject* o : engine_.AllObjects())
       if (o->CompareTag("Player")) return o;
-    return nullptr;
-  }
-
-  const Collider* FindGround() const {
-    for (GameObject* o : engine_.AllObjects())
-      if (o->name() == "Ground")
-        if (const auto* c = o->GetComponent<Collider>()) return c;
     return nullptr;
   }
 

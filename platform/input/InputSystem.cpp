@@ -112,7 +112,9 @@ void InputSystem::ApplyKey(KeyCode key, bool down) {
 
 void InputSystem::Apply(const RawEvent& event) {
   detail::InputState& s = Input::state();
-  if (auto* k = std::get_if<KeyEvent>(&event)) {
+  if (auto* a = std::get_if<ScriptedAction>(&event)) {
+    ApplyAction(*a);
+  } else if (auto* k = std::get_if<KeyEvent>(&event)) {
     ApplyKey(k->key, k->down);
   } else if (auto* m = std::get_if<MotionEvent>(&event)) {
     s.mousePosition = m->position;
@@ -173,15 +175,19 @@ void InputSystem::ApplyScript() {
   }
   if (!script_) return;
   const double until = previousFrame > 2 * kTimeSlack ? clock_ + previousFrame - kTimeSlack : clock_ + kTimeSlack;
+  for (const ScriptedAction& a : script_->TakeDue(until)) ApplyAction(a);
+}
+
+void InputSystem::ApplyAction(const ScriptedAction& a) {
   detail::InputState& s = Input::state();
-  for (const ScriptedAction& a : script_->TakeDue(until)) {
-    switch (a.kind) {
-      case ScriptedAction::Kind::Joystick: s.scriptedJoystick = a.joystick; break;
-      case ScriptedAction::Kind::Press: s.pendingPresses.push_back(a.button); break;
-      case ScriptedAction::Kind::Key: ApplyKey(a.key, a.down); break;
-    }
+  switch (a.kind) {
+    case ScriptedAction::Kind::Joystick: s.scriptedJoystick = a.joystick; break;
+    case ScriptedAction::Kind::Press: s.pendingPresses.push_back(a.button); break;
+    case ScriptedAction::Kind::Key: ApplyKey(a.key, a.down); break;
   }
 }
+
+void InputSystem::Perform(const ScriptedAction& action) { queue_.emplace_back(action); }
 
 void InputSystem::SetScript(std::unique_ptr<ScriptedInput> script) { script_ = std::move(script); }
 

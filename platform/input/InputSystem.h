@@ -61,6 +61,9 @@ class InputSystem : public EngineSystem {
   /// InputSystem (adding one if the engine has none). False with "PATH:LINE: reason" in error
   /// when the file is missing or malformed; nothing is installed then.
   static bool InstallScript(Engine& engine, const std::string& path, std::string& error);
+  /// One action of a script's kinds, from a program driving the game live: it takes effect at
+  /// the next ReadInput, after the raw events queued before it.
+  void Perform(const ScriptedAction& action);
 
  private:
   struct KeyEvent {
@@ -91,13 +94,14 @@ class InputSystem : public EngineSystem {
   struct ConnectEvent {
     bool connected;
   };
-  using RawEvent =
-      std::variant<KeyEvent, MotionEvent, MouseButtonEvent, WheelEvent, TouchEvent, AxisEvent, ConnectEvent>;
+  using RawEvent = std::variant<KeyEvent, MotionEvent, MouseButtonEvent, WheelEvent, TouchEvent, AxisEvent,
+                                ConnectEvent, ScriptedAction>;
 
   void Roll();
   void Apply(const RawEvent& event);
   void ApplyKey(KeyCode key, bool down);
   void ApplyScript();
+  void ApplyAction(const ScriptedAction& action);
 
   std::vector<RawEvent> queue_;
   std::unique_ptr<ScriptedInput> script_;

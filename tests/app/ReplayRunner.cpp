@@ -1,5 +1,7 @@
 // Runs one replay of the real content headless and checks the run against its .expect:
 //   replay_runner DOORSTEP tests/replays/sceneN-NAME.jsonl
+// or lets the autopilot play a level and checks that it wins and stores the next level:
+//   replay_runner --autopilot DOORSTEP SCENE LEVELS   (LEVELS: how many levels the build holds)
 // The .expect beside the replay is JSON: "seconds" (at most 120), "in_order" (trace events that
 // must appear in this order, each matched on the keys it gives), "absent" (events that must not
 // appear), "prefs" (values expected in the store afterwards) and optionally "watch" (object names
@@ -7,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +30,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr double kMaxSeconds = 120;
+// The autopilot waits where a player would: it may take longer than a recorded replay.
+constexpr double kAutopilotSeconds = 200;
 constexpr double kTolerance = 0.01;
 
 bool Matches(const json& expected, const json& actual) {
@@ -74,6 +79,9 @@ void CheckPrefs(const json& prefs, const std::string& file, Failure& f) {
   }
 }
 
+int Check(const std::string& doorstep, const std::string& name, int scene, const json& expect,
+          const std::string& driver);
+
 int Run(const std::string& doorstep, const fs::path& replay) {
   const std::string name = replay.stem().string();
   // sceneN-NAME: the build index, a dash, a name.
@@ -107,7 +115,11 @@ int Run(const std::string& doorstep, const fs::path& replay) {
     std::cerr << expectPath << ": \"seconds\" must be a number above 0 and at most 120\n";
     return 1;
   }
+  return Check(doorstep, name, scene, expect, " --input " + Quote(replay.string()));
+}
 
+int Check(const std::string& doorstep, const std::string& name, int scene, const json& expect,
+          const std::string& driver) {
   char pattern[] = "/tmp/doorstep-replay-XXXXXX";
   const char* made = ::mkdtemp(pattern);
   if (!made) {
@@ -119,8 +131,7 @@ int Run(const std::string& doorstep, const fs::path& replay) {
   const fs::path trace = dir / "trace.jsonl";
   std::ostringstream command;
   command << Quote(doorstep) << " --headless --scene " << scene << " --seed 0 --data-dir " << Quote(data.string())
-          << " --seconds " << expect["seconds"].get<double>() << " --input " << Quote(replay.string()) << " --trace "
-          << Quote(trace.string());
+          << " --seconds " << expect["seconds"].get<double>() << driver << " --trace " << Quote(trace.string());
   if (expect.contains("watch"))
     for (const json& w : expect["watch"]) command << " --watch " << Quote(w.get<std::string>());
   command << " 2>" << Quote((dir / "stderr").string()) << " >/dev/null";
@@ -172,11 +183,28 @@ int Run(const std::string& doorstep, const fs::path& replay) {
   return 1;
 }
 
+// The autopilot's own run of a level: it wins without being caught and the next level is
+// stored, the first again after the last.
+int RunAutopilot(const std::string& doorstep, int scene, int levels) {
+  const int level = scene - 1;
+  const json expect = {
+      {"seconds", kAutopilotSeconds},
+      {"in_order",
+       {{{"event", "state"}, {"new", "Start"}},
+        {{"event", "text"}, {"object", "MassageText"}, {"text", "Leave Street"}},
+        {{"event", "state"}, {"new", "LevelCompleted"}}}},
+      {"absent", {{{"event", "state"}, {"new", "LevelFailed"}}}},
+      {"prefs", {{"CurrentLevel", level < levels ? level + 1 : 1}, {"HighestLevel", std::min(level + 1, levels)}}}};
+  return Check(doorstep, "autopilot-scene" + std::to_string(scene), scene, expect, " --autopilot");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--autopilot")
+    return RunAutopilot(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   if (argc != 3) {
-    std::cerr << "usage: replay_runner DOORSTEP REPLAY.jsonl\n";
+    std::cerr << "usage: replay_runner DOORSTEP REPLAY.jsonl | replay_runner --autopilot DOORSTEP SCENE LEVELS\n";
     return 2;
   }
   return Run(argv[1], argv[2]);

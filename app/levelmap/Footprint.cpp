@@ -1,8 +1,9 @@
-#include "app/checklevel/Footprint.h"
+#include "app/levelmap/Footprint.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "app/checklevel/FootGrid.h"
+#include "app/levelmap/FootGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +14,23 @@ FootGrid::FootGrid(const Bounds& ground, const std::vector<Footprint>& solids)
   nz_ = std::max(1, static_cast<int>(std::ceil(ground.size().z / kCell)));
   const std::size_t cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_);
   blocked_.assign(cells, 0);
+  opaque_.assign(cells, 0);
   reached_.assign(cells, 0);
   for (const Footprint& f : solids) {
     if (!InBand(f)) continue;
     ForCellsNear(f, kRadius, [&](int i, int j) {
-      if (f.Distance(Centre(i, j)) < kRadius) blocked_[static_cast<std::size_t>(j) * nx_ + i] = 1;
+      const float d = f.Distance(Centre(i, j));
+      const std::size_t c = static_cast<std::size_t>(j) * nx_ + i;
+      if (d < kRadius) blocked_[c] = 1;
+      if (d <= 0.0f) opaque_[c] = 1;
     });
   }
+}
+
+bool FootGrid::Walkable(Cell a, Cell b) const {
+  bool clear = true;
+  Walk(CentreOf(a), CentreOf(b), [&](Cell c) { return clear = !Blocked(c); });
+  return clear;
 }
 
 bool FootGrid::InBand(const Footprint& f) const {

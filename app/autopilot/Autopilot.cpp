@@ -1,0 +1,520 @@
+#include "app/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/autopilot/RoutePlanner.h"
+#include "app/autopilot/SightMap.h"
+#include "app/levelmap/FootGrid.h"
+#include "app/levelmap/LevelFloor.h"
+#include "game/flow/DirectionalArrowScript.h"
+#include "game/flow/GameManager.h"
+#include "game/interaction/BellRing.h"
+#include "game/player/vThirdPersonAnimator.h"
+#include "game/ui/CanvasManager.h"
+#include "game/watchers/CCTVTrigger.h"
+#include "game/watchers/FieldOfView.h"
+#include "game/watchers/FollowAI.h"
+#include "game/watchers/Radar.h"
+#include "game/watchers/Vehicle.h"
+#include "game/watchers/VehicleWaypoint.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/system/Trace.h"
+#include "platform/ui/Button.h"
+
+using namespace platform;
+
+namespace app {
+
+namespace {
+
+using Cell = FootGrid::Cell;
+
+// Room kept from what a watcher sees: its cone may swing, and the player is not a point.
+constexpr float kConeMargin = 0.9f;
+constexpr float kConeWiden = 10.0f;  // degrees on each side of a cone
+constexpr float kBodyRadius = 1.4f;  // a resident catches the player it touches
+// How far ahead a resident's round is foreseen, in seconds, and at how many moments.
+constexpr float kForesight = 2.0f;
+constexpr int kForesightSamples = 4;
+constexpr float kBeamWiden = 16.0f;
+constexpr float kCameraMargin = 0.8f;
+constexpr float kCarRadius = 3.0f;
+// Watched cells this close ahead on the route make the autopilot stop and wait.
+constexpr float kWaitDistance = 10.0f;
+// After this long waiting it goes anyway, the cheapest way past.
+constexpr float kPatience = 12.0f;
+constexpr float kLookAhead = 3.0f;
+constexpr float kPressInterval = 1.0f;
+
+Vector2 Flat(const Vector3& p) { return {p.x, p.z}; }
+
+float YawOf(const Vector3& forward) { return std::atan2(forward.x, forward.z) * 180.0f / 3.14159265f; }
+
+const char* ModeName(int mode) {
+  static const char* const names[] = {"hold", "go", "wait", "flee", "ring", "hide"};
+  return names[mode];
+}
+
+}  // namespace
+
+struct Autopilot::Level {
+  Level(const Bounds& ground, const LevelFloor& floor)
+      : grid(ground, floor.solids), planner(grid), sights(grid), hidden(grid) {}
+
+  Ref<GameManager> gm;
+  Ref<Transform> player;
+  FootGrid grid;
+  RoutePlanner planner;
+  SightMap sights;  // what the watchers see now
+  SightMap hidden;  // what the resident of the bell just rung could see from anywhere on its round
+  std::vector<Ref<FieldOfView>> cones;
+  std::vector<Ref<FollowAI>> residents;
+  std::vector<Ref<Radar>> radars;
+  std::vector<Ref<CCTVTrigger>> cameras;
+  std::vector<Ref<Vehicle>> cars;
+
+  std::vector<Cell> route;
+  std::size_t progress = 0;
+  Ref<BellRing> heading;  // the bell the arrow showed last
+  Ref<BellRing> rung;     // the bell rung last, whose resident is being hidden from
+  std::optional<Cell> hidingPlace;
+  float lastPress = -1e9f;
+  float waitingSince = -1.0f;
+  Vector2 stuckCheck{0.0f};
+  float stuckCheckAt = 0.0f;
+  float unstickUntil = -1.0f;
+  Vector2 unstick{0.0f};
+  bool goingAnyway = false;
+};
+
+Autopilot::Autopilot(Engine& engine) : engine_(engine), input_(*engine.GetSystem<InputSystem>()) {}
+
+Autopilot::~Autopilot() = default;
+
+void Autopilot::EndOfFrame() {
+  const auto began = std::chrono::steady_clock::now();
+  GameManager* gm = GameManager::GM.get();
+  if (!gm) {
+    level_.reset();
+  } else {
+    if (!level_ || level_->gm.get() != gm) Prepare();
+    if (level_ && gm->gameState == GameManager::GameState::Start && level_->player) {
+      if (Time::time() >= nextThink_) {
+        nextThink_ = Time::time() + kThinkInterval;
+        Think();
+      }
+      Steer();
+    } else {
+      Stick(Vector2(0.0f));
+    }
+  }
+  lastFrame_ = std::chrono::steady_clock::now() - began;
+  planningTime_ += lastFrame_;
+  longestFrame_ = std::max(longestFrame_, lastFrame_);
+  ++framesDriven_;
+}
+
+void Autopilot::Prepare() {
+  level_.reset();
+  mode_ = Mode::Hold;
+  nextThink_ = 0.0f;
+  GameManager* gm = GameManager::GM.get();
+  vThirdPersonAnimator* player = gm->playerAnimator.get();
+  GameObject* body = player ? &player->gameObject() : engine_.FindWithTag("Player");
+  const LevelFloor floor = LevelFloor::Of(engine_, body);
+  if (!floor.ground || !body) {
+    Log::Warning("autopilot: this scene has no \"Ground\" or no player; standing still");
+    return;
+  }
+  const Bounds ground = floor.ground->bounds();
+  if (!(ground.size().x <= FootGrid::kMaxSide && ground.size().z <= FootGrid::kMaxSide)) {
+    Log::Warning("autopilot: the ground is too large to plan on; standing still");
+    return;
+  }
+  level_ = std::make_unique<Level>(ground, floor);
+  level_->gm = gm;
+  level_->player = &body->transform();
+  for (FieldOfView* c : engine_.FindObjectsOfType<FieldOfView>(true)) level_->cones.emplace_back(c);
+  for (FollowAI* a : engine_.FindObjectsOfType<FollowAI>(true)) level_->residents.emplace_back(a);
+  for (Radar* r : engine_.FindObjectsOfType<Radar>(true)) level_->radars.emplace_back(r);
+  for (CCTVTrigger* t : engine_.FindObjectsOfType<CCTVTrigger>(true)) level_->cameras.emplace_back(t);
+  for (Vehicle* v : engine_.FindObjectsOfType<Vehicle>(true)) level_->cars.emplace_back(v);
+}
+
+// Marks what every watcher in view covers now, as the player sees it drawn on the ground.
+void Autopilot::Look() {
+  Level& l = *level_;
+  l.sights.Clear();
+  std::vector<Vector2> corners;
+  for (const Ref<FieldOfView>& ref : l.cones) {
+    FieldOfView* cone = ref.get();
+    if (!cone || !cone->enabled() || !cone->gameObject().activeInHierarchy()) continue;
+    const Transform& t = cone->transform();
+    const Vector2 apex = Flat(t.position());
+    const MeshFilter* filter = cone->viewMeshFilter.get();
+    const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+    if (!mesh || mesh->vertices().size() < 3) {
+      l.sights.Fan(apex, YawOf(t.forward()), cone->viewAngle + 2 * kConeWiden, cone->viewRadius + kConeMargin, 48,
+                   kConeMargin);
+      continue;
+    }
+    // The drawn fan, pushed out by the margin and opened a little at both sides.
+    const auto& v = mesh->vertices();
+    corners.clear();
+    corners.push_back(apex);
+    const auto out = [&](Vector2 p, float turn) {
+      const Vector2 d = p - apex;
+      const float length = glm::length(d) + kConeMargin;
+      const float yaw = (length > kConeMargin ? std::atan2(d.x, d.y) * 180.0f / 3.14159265f : YawOf(t.forward())) + turn;
+      corners.push_back(apex + SightMap::Direction(yaw) * length);
+    };
+    out(Flat(t.TransformPoint(v[1])), -kConeWiden);
+    for (std::size_t k = 1; k < v.size(); ++k) out(Flat(t.TransformPoint(v[k])), 0.0f);
+    out(Flat(t.TransformPoint(v.back())), kConeWiden);
+    l.sights.FillPolygon(corners);
+  }
+  for (const Ref<FollowAI>& ref : l.residents) {
+    FollowAI* ai = ref.get();
+    if (!ai || !ai->gameObject().activeInHierarchy()) continue;
+    l.sights.Disc(Flat(ai->transform().position()), kBodyRadius);
+    ForeseeRound(*ai);
+  }
+  for (const Ref<Radar>& ref : l.radars) {
+    Radar* radar = ref.get();
+    if (!radar || !radar->enabled() || !radar->gameObject().activeInHierarchy()) continue;
+    const Light* light = radar->spotLight.get();
+    const float beam = light ? light->spotAngle : 30.0f;
+    const Transform& t = radar->transform();
+    l.sights.Fan(Flat(t.position()), YawOf(t.forward()), beam + 2 * kBeamWiden, radar->viewDistance, 24);
+  }
+  for (const Ref<CCTVTrigger>& ref : l.cameras) {
+    CCTVTrigger* zone = ref.get();
+    if (!zone || !zone->gameObject().activeInHierarchy()) continue;
+    if (const Collider* c = zone->gameObject().GetComponent<Collider>(); c && c->enabled())
+      l.sights.Area(Footprint::Of(*c), kCameraMargin);
+  }
+  for (const Ref<Vehicle>& ref : l.cars) {
+    Vehicle* car = ref.get();
+    if (!car || !car->gameObject().activeInHierarchy()) continue;
+    const Vector2 at = Flat(car->transform().position());
+    l.sights.Disc(at, kCarRadius);
+    if (const Transform* park = car->target.get()) {
+      // The lane it drives down to its parking point.
+      const Vector2 to = Flat(park->position());
+      const Vector2 d = to - at;
+      if (glm::length(d) > 0.1f) {
+        const Vector2 side = Vector2(-d.y, d.x) / glm::length(d) * kCarRadius;
+        const Vector2 lane[] = {at - side, to - side, to + side, at + side};
+        l.sights.FillPolygon(lane);
+      }
+    }
+  }
+}
+
+// Where a resident's cone will look over the next seconds: it walks its round (the level's
+// route points, at their speeds, waiting where they say) facing the way it walks, and a cone
+// that is off comes on a second after a point that switches it on.
+void Autopilot::ForeseeRound(const FollowAI& ai) {
+  const FieldOfView* cone = ai.fieldOfView.get();
+  if (!cone) return;
+  bool on = cone->gameObject().activeInHierarchy();
+  float onAt = on ? 0.0f : 1e9f;
+  const Transform& t = ai.transform();
+  Vector2 at = Flat(t.position());
+  Vector2 facing = Flat(t.forward());
+  const VehicleWaypoint* point = ai.currentWaypoint();
+  float speed = ai.movementSpeed;
+  float wait = ai.remainingWait();
+  if (ai.stopAi) point = nullptr;
+  float clock = 0.0f;
+  for (int sample = 1; sample <= kForesightSamples; ++sample) {
+    const float until = kForesight * static_cast<float>(sample) / static_cast<float>(kForesightSamples);
+    for (int guard = 0; point && clock < until && guard < 64; ++guard) {
+      if (wait > 0.0f) {
+        const float w = std::min(wait, until - clock);
+        wait -= w;
+        clock += w;
+        continue;
+      }
+      const Vector2 goal = Flat(point->transform().position());
+      const float d = glm::length(goal - at);
+      if (d * d <= point->radius * point->radius) {
+        if (point->radarState && !on) onAt = std::min(onAt, clock + 1.0f);
+        speed = point->speed;
+        wait = point->waitTime;
+        point = point->nextPoint.get();
+        continue;
+      }
+      if (speed <= 0.0f) break;
+      const float step = std::min(d, (until - clock) * speed);
+      facing = (goal - at) / d;
+      at += facing * step;
+      clock += step / speed;
+    }
+    if (clock >= onAt) on = true;
+    if (on)
+      l().sights.Fan(at, std::atan2(facing.x, facing.y) * 180.0f / 3.14159265f, cone->viewAngle + 2 * kConeWiden,
+                     cone->viewRadius + kConeMargin, 32, kConeMargin);
+  }
+}
+
+void Autopilot::Think() {
+  Level& l = *level_;
+  GameManager& gm = *l.gm;
+  Look();
+  const Vector3 p = l.player->position();
+  const auto here = l.grid.CellOf(p);
+  const auto start = here ? l.planner.NearestOpen(*here) : std::nullopt;
+  if (!start) {
+    SetMode(Mode::Hold, "off the floor");
+    return;
+  }
+  const bool watched = l.sights.Seen(*start);
+  const float now = Time::time();
+
+  // Stuck against something the grid does not know of: side-step for a moment.
+  if (now - l.stuckCheckAt >= 1.0f) {
+    const bool pushing = sentAny_ && glm::length(sent_) > 0.5f;
+    if (pushing && glm::length(Flat(p) - l.stuckCheck) < 0.2f && now >= l.unstickUntil) {
+      l.unstick = Vector2(-sent_.y, sent_.x) * (framesDriven_ % 2 ? 1.0f : -1.0f);
+      l.unstickUntil = now + 0.5f;
+    }
+    l.stuckCheck = Flat(p);
+    l.stuckCheckAt = now;
+  }
+
+  const CanvasManager* canvas = CanvasManager::CM.get();
+  const Button* ring = canvas ? canvas->ringBell.get() : nullptr;
+  const DirectionalArrowScript* arrow = gm.directionalArrow.get();
+  const Transform* target = arrow && arrow->gameObject().activeInHierarchy() ? arrow->target.get() : nullptr;
+
+  std::string fleeing = "seen";
+  if (ring && ring->gameObject().activeInHierarchy()) {
+    if (!watched) {
+      SetMode(Mode::Ring, "at the bell");
+      l.route.clear();
+      if (now - l.lastPress >= kPressInterval) {
+        l.lastPress = now;
+        l.rung = l.heading;
+        l.hidingPlace.reset();
+        Press("RingBellButton");
+      }
+      return;
+    }
+    fleeing = "the bell is watched";
+  } else if (target) {
+    l.rung = Ref<BellRing>();
+    l.heading = target->gameObject().GetComponent<BellRing>();
+    // A bell is rung from its trigger volume; the finish is entered by its own.
+    Vector3 goalPoint = target->position();
+    if (const BellRing* bell = l.heading.get(); bell && bell->bellTrigger) goalPoint = bell->bellTrigger->bounds().center;
+    const auto goalCell = l.grid.CellOf(goalPoint);
+    const auto goal = goalCell ? l.planner.NearestOpen(*goalCell) : std::nullopt;
+    if (!goal) {
+      SetMode(Mode::Hold, "the arrow points off the floor");
+      return;
+    }
+    if (!watched) {
+      PlanTo(*goal, true);
+      return;
+    }
+    fleeing = "seen on the way";
+  } else if (l.rung) {
+    if (l.hidingPlace && l.sights.Seen(*l.hidingPlace)) l.hidingPlace.reset();  // found out: hide elsewhere
+    if (!l.hidingPlace && !FindHidingPlace()) {
+      SetMode(Mode::Hold, "nowhere to hide");
+      return;
+    }
+    if (!watched) {
+      SetMode(Mode::Hide, "hiding from the resident");
+      PlanTo(*l.hidingPlace, false);
+      return;
+    }
+    fleeing = "seen while hiding";
+  } else if (!watched) {
+    SetMode(Mode::Hold, "nothing to do");
+    l.route.clear();
+    return;
+  }
+
+  // Out of sight by the shortest way.
+  const auto safe = l.planner.Nearest(*start, [&](Cell c) { return !l.sights.Seen(c); });
+  if (!safe || !l.planner.Plan(*start, *safe, {}, l.route)) {
+    SetMode(Mode::Hold, "no way out of sight");
+    l.route.clear();
+    return;
+  }
+  SetMode(Mode::Flee, fleeing);
+  l.progress = 0;
+}
+
+void Autopilot::PlanTo(Cell goal, bool patient) {
+  Level& l = *level_;
+  const float now = Time::time();
+  const auto here = l.grid.CellOf(l.player->position());
+  const Cell start = *l.planner.NearestOpen(*here);
+  if (!l.planner.Plan(start, goal, l.sights.cells(), l.route)) {
+    SetMode(Mode::Hold, "no way to the goal");
+    l.route.clear();
+    return;
+  }
+  l.progress = 0;
+  if (!patient) return;
+  // Wait while the way just ahead is watched; after a while, go the cheapest way past.
+  const std::size_t ahead =
+      std::min(l.route.size(), static_cast<std::size_t>(kWaitDistance / FootGrid::kCell) + 1);
+  const bool blocked = std::any_of(l.route.begin(), l.route.begin() + static_cast<std::ptrdiff_t>(ahead),
+                                   [&](Cell c) { return l.sights.Seen(c); });
+  if (!blocked) {
+    l.waitingSince = -1.0f;
+    l.goingAnyway = false;
+    SetMode(Mode::Go, "on the way");
+    return;
+  }
+  if (l.waitingSince < 0.0f) l.waitingSince = now;
+  if (l.goingAnyway || now - l.waitingSince >= kPatience) {
+    l.goingAnyway = true;
+    SetMode(Mode::Go, "waited long enough");
+    return;
+  }
+  SetMode(Mode::Wait, "the way ahead is watched");
+  l.route.clear();
+}
+
+// The nearest place that no point of the rung bell's resident's round can see.
+bool Autopilot::FindHidingPlace() {
+  Level& l = *level_;
+  const BellRing* bell = l.rung.get();
+  const FollowAI* resident = bell ? bell->_AI.get() : nullptr;
+  const auto here = l.grid.CellOf(l.player->position());
+  if (!here) return false;
+  const Cell start = *l.planner.NearestOpen(*here);
+  l.hidden.Clear();
+  if (resident) {
+    const FieldOfView* cone = resident->fieldOfView.get();
+    const float radius = (cone ? cone->viewRadius : 10.0f) + 1.5f;
+    std::vector<Vector2> round{Flat(resident->transform().position())};
+    std::vector<const Transform*> visited;
+    for (const Transform* point = resident->target.get();
+         point && round.size() < 32 && std::find(visited.begin(), visited.end(), point) == visited.end();) {
+      visited.push_back(point);
+      round.push_back(Flat(point->position()));
+      const auto* waypoint = point->gameObject().GetComponent<VehicleWaypoint>();
+      const VehicleWaypoint* next = waypoint ? waypoint->nextPoint.get() : nullptr;
+      point = next ? &next->transform() : nullptr;
+    }
+    for (const Vector2& from : round) l.hidden.Fan(from, 0.0f, 360.0f, radius, 144, 0.5f);
+  } else if (bell) {
+    l.hidden.Fan(Flat(bell->transform().position()), 0.0f, 360.0f, 11.5f, 144, 0.5f);
+  }
+  // A cell counts as hidden when its neighbours two cells round are hidden as well.
+  const auto w = static_cast<Cell>(l.grid.width());
+  const auto h = static_cast<Cell>(l.grid.depth());
+  const auto hidden = [&](Cell c) {
+    const Cell i = c % w;
+    const Cell j = c / w;
+    if (i < 2 || j < 2 || i + 2 >= w || j + 2 >= h) return false;
+    for (Cell dj = 0; dj <= 4; ++dj)
+      for (Cell di = 0; di <= 4; ++di) {
+        const Cell n = (j + dj - 2) * w + (i + di - 2);
+        if (l.hidden.Seen(n) || l.sights.Seen(n)) return false;
+      }
+    return true;
+  };
+  l.hidingPlace = l.planner.Nearest(start, hidden);
+  if (!l.hidingPlace) l.hidingPlace = l.planner.Nearest(start, [&](Cell c) { return !l.sights.Seen(c); });
+  return l.hidingPlace.has_value();
+}
+
+void Autopilot::Steer() {
+  Level& l = *level_;
+  const float now = Time::time();
+  if (now < l.unstickUntil) {
+    Stick(l.unstick);
+    return;
+  }
+  if (l.route.empty() || mode_ == Mode::Wait || mode_ == Mode::Hold || mode_ == Mode::Ring) {
+    Stick(Vector2(0.0f));
+    return;
+  }
+  const Vector2 p = Flat(l.player->position());
+  // Move the progress mark to the route cell nearest the player, never backwards.
+  const std::size_t window = std::min(l.route.size(), l.progress + 24);
+  float best = 1e30f;
+  for (std::size_t k = l.progress; k < window; ++k) {
+    const float d = glm::length(l.grid.CentreOf(l.route[k]) - p);
+    if (d < best) {
+      best = d;
+      l.progress = k;
+    }
+  }
+  const Vector2 end = l.grid.CentreOf(l.route.back());
+  if (l.progress + 1 >= l.route.size() && glm::length(end - p) < 0.15f) {
+    Stick(Vector2(0.0f));
+    return;
+  }
+  // The farthest route cell a few metres on that can be walked to in a straight line.
+  const auto here = l.grid.CellOf(l.player->position());
+  std::size_t carrot = std::min(l.progress + 1, l.route.size() - 1);
+  const std::size_t reach = std::min(l.route.size() - 1, l.progress + static_cast<std::size_t>(kLookAhead / FootGrid::kCell));
+  for (std::size_t k = reach; here && k > carrot; --k)
+    if (l.grid.Walkable(*here, l.route[k])) {
+      carrot = k;
+      break;
+    }
+  Vector2 d = l.grid.CentreOf(l.route[carrot]) - p;
+  if (glm::length(d) < 1e-4f) d = end - p;
+  if (glm::length(d) < 1e-4f) {
+    Stick(Vector2(0.0f));
+    return;
+  }
+  d = glm::normalize(d);
+  // The stick works relative to the view: up on the stick is away from the camera.
+  Vector2 forward(0.0f, 1.0f);
+  if (const Camera* camera = Camera::main()) {
+    const Vector3 f = camera->transform().forward();
+    if (Vector2 flat(f.x, f.z); glm::length(flat) > 1e-3f) forward = glm::normalize(flat);
+  }
+  const Vector2 right(forward.y, -forward.x);
+  Stick(Vector2(glm::dot(d, right), glm::dot(d, forward)));
+}
+
+void Autopilot::SetMode(Mode mode, const std::string& why) {
+  if (mode == mode_) return;
+  mode_ = mode;
+  Trace::Emit("autopilot", {{"mode", ModeName(static_cast<int>(mode))}, {"why", why}});
+}
+
+void Autopilot::Stick(Vector2 value) {
+  // Whole hundredths: the stick is not resent for changes no one could tell apart.
+  value = glm::round(value * 100.0f) / 100.0f;
+  if (sentAny_ && value == sent_) return;
+  sent_ = value;
+  sentAny_ = true;
+  ScriptedAction a;
+  a.kind = ScriptedAction::Kind::Joystick;
+  a.time = Time::unscaledTime();
+  a.joystick = value;
+  input_.Perform(a);
+}
+
+void Autopilot::Press(const std::string& button) {
+  ScriptedAction a;
+  a.kind = ScriptedAction::Kind::Press;
+  a.time = Time::unscaledTime();
+  a.button = button;
+  input_.Perform(a);
+  Trace::Emit("autopilot", {{"press", button}});
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#pragma once
+// Plays a level by itself through the on-screen joystick and the buttons, as a player would:
+// it follows the guidance arrow, walks around what the level's solids block, keeps out of the
+// cones, beams and camera footprints it can see, rings the bell and hides from its resident.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+class Engine;
+class InputSystem;
+}  // namespace platform
+
+class FollowAI;
+
+namespace app {
+
+class Autopilot : public platform::EngineSystem {
+ public:
+  /// Seconds of game time between two looks at the level.
+  static constexpr float kThinkInterval = 0.1f;
+
+  /// Drives the engine's InputSystem, which must be there already.
+  explicit Autopilot(platform::Engine& engine);
+  ~Autopilot() override;
+
+  void EndOfFrame() override;
+
+  /// Wall time spent looking and planning: its sum, its largest frame, and the frames driven.
+  std::chrono::nanoseconds planningTime() const { return planningTime_; }
+  std::chrono::nanoseconds longestFrame() const { return longestFrame_; }
+  std::chrono::nanoseconds lastFrame() const { return lastFrame_; }
+  long long framesDriven() const { return framesDriven_; }
+
+ private:
+  struct Level;
+  enum class Mode { Hold, Go, Wait, Flee, Ring, Hide };
+
+  void Prepare();
+  void Think();
+  void Look();
+  void ForeseeRound(const FollowAI& resident);
+  Level& l() { return *level_; }
+  void Steer();
+  void PlanTo(std::size_t goal, bool patient);
+  bool FindHidingPlace();
+  void SetMode(Mode mode, const std::string& why);
+  void Stick(platform::Vector2 value);
+  void Press(const std::string& button);
+
+  platform::Engine& engine_;
+  platform::InputSystem& input_;
+  std::unique_ptr<Level> level_;
+  Mode mode_ = Mode::Hold;
+  float nextThink_ = 0.0f;
+  platform::Vector2 sent_{0.0f};
+  bool sentAny_ = false;
+  std::chrono::nanoseconds planningTime_{0};
+  std::chrono::nanoseconds longestFrame_{0};
+  std::chrono::nanoseconds lastFrame_{0};
+  long long framesDriven_ = 0;
+};
+
+}  // namespace app

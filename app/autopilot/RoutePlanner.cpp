@@ -1,0 +1,137 @@
+#include "app/autopilot/RoutePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace app {
+
+namespace {
+
+constexpr float kDiagonal = 1.41421356f;
+
+}  // namespace
+
+RoutePlanner::RoutePlanner(const FootGrid& grid)
+    : grid_(grid), cost_(grid.cellCount()), from_(grid.cellCount()), stamp_(grid.cellCount(), 0) {}
+
+float RoutePlanner::Heuristic(Cell a, Cell b) const {
+  const auto w = static_cast<std::size_t>(grid_.width());
+  const float dx = std::abs(static_cast<float>(a % w) - static_cast<float>(b % w));
+  const float dz = std::abs(static_cast<float>(a / w) - static_cast<float>(b / w));
+  return std::max(dx, dz) + (kDiagonal - 1.0f) * std::min(dx, dz);
+}
+
+bool RoutePlanner::Plan(Cell start, Cell goal, std::span<const std::uint8_t> watched, std::vector<Cell>& route) {
+  route.clear();
+  lastExpanded_ = 0;
+  if (start >= grid_.cellCount() || goal >= grid_.cellCount() || grid_.Blocked(goal)) return false;
+  if (++round_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0u);
+    round_ = 1;
+  }
+  const int w = grid_.width();
+  const int h = grid_.depth();
+  const auto seen = [&](Cell c) { return stamp_[c] == round_; };
+  const auto dear = [&](Cell c) { return c < watched.size() && watched[c] ? kWatchedCost : 0.0f; };
+  const std::greater<> later;
+  heap_.clear();
+  stamp_[start] = round_;
+  cost_[start] = 0.0f;
+  from_[start] = -1;
+  heap_.emplace_back(Heuristic(start, goal), start);
+  while (!heap_.empty()) {
+    std::pop_heap(heap_.begin(), heap_.end(), later);
+    const auto [f, c] = heap_.back();
+    heap_.pop_back();
+    const float g = cost_[c];
+    if (f > g + Heuristic(c, goal) + 1e-4f) continue;  // a stale entry: c was reached cheaper since
+    ++lastExpanded_;
+    if (c == goal) break;
+    const int i = static_cast<int>(c % static_cast<Cell>(w));
+    const int j = static_cast<int>(c / static_cast<Cell>(w));
+    for (int dj = -1; dj <= 1; ++dj)
+      for (int di = -1; di <= 1; ++di) {
+        if (!di && !dj) continue;
+        const int ni = i + di;
+        const int nj = j + dj;
+        if (ni < 0 || nj < 0 || ni >= w || nj >= h) continue;
+        const Cell n = static_cast<Cell>(nj) * static_cast<Cell>(w) + static_cast<Cell>(ni);
+        if (grid_.Blocked(n)) continue;
+        // No squeezing between two blocked cells that touch at a corner.
+        if (di && dj && (grid_.Blocked(c + static_cast<Cell>(di)) || grid_.Blocked(static_cast<Cell>(nj) * w + i)))
+          continue;
+        const float step = (di && dj ? kDiagonal : 1.0f) + dear(n);
+        const float ng = g + step;
+        if (seen(n) && ng >= cost_[n]) continue;
+        stamp_[n] = round_;
+        cost_[n] = ng;
+        from_[n] = static_cast<std::int32_t>(c);
+        heap_.emplace_back(ng + Heuristic(n, goal), n);
+        std::push_heap(heap_.begin(), heap_.end(), later);
+      }
+  }
+  if (!seen(goal)) return false;
+  for (std::int32_t c = static_cast<std::int32_t>(goal); c >= 0; c = from_[static_cast<Cell>(c)])
+    route.push_back(static_cast<Cell>(c));
+  std::reverse(route.begin(), route.end());
+  return true;
+}
+
+std::optional<RoutePlanner::Cell> RoutePlanner::Nearest(Cell start, const std::function<bool(Cell)>& wanted,
+                                                        std::size_t maxCells) {
+  if (start >= grid_.cellCount()) return {};
+  if (++round_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0u);
+    round_ = 1;
+  }
+  const auto w = static_cast<Cell>(grid_.width());
+  const auto h = static_cast<Cell>(grid_.depth());
+  queue_.clear();
+  queue_.push_back(start);
+  stamp_[start] = round_;
+  for (std::size_t k = 0; k < queue_.size() && k < maxCells; ++k) {
+    const Cell c = queue_[k];
+    if (wanted(c)) return c;
+    const Cell i = c % w;
+    const Cell j = c / w;
+    const auto visit = [&](Cell n) {
+      if (stamp_[n] == round_ || grid_.Blocked(n)) return;
+      stamp_[n] = round_;
+      queue_.push_back(n);
+    };
+    if (i > 0) visit(c - 1);
+    if (i + 1 < w) visit(c + 1);
+    if (j > 0) visit(c - w);
+    if (j + 1 < h) visit(c + w);
+  }
+  return {};
+}
+
+std::optional<RoutePlanner::Cell> RoutePlanner::NearestOpen(Cell c) const {
+  if (c >= grid_.cellCount()) return {};
+  if (!grid_.Blocked(c)) return c;
+  const int w = grid_.width();
+  const int h = grid_.depth();
+  const int ci = static_cast<int>(c % static_cast<Cell>(w));
+  const int cj = static_cast<int>(c / static_cast<Cell>(w));
+  // Ring by ring outwards; the first ring holding an open cell holds the nearest within a cell.
+  for (int r = 1; r < std::max(w, h); ++r) {
+    std::optional<Cell> best;
+    int bestD = 0;
+    for (int j = std::max(0, cj - r); j <= std::min(h - 1, cj + r); ++j)
+      for (int i = std::max(0, ci - r); i <= std::min(w - 1, ci + r); ++i) {
+        if (std::max(std::abs(i - ci), std::abs(j - cj)) != r) continue;
+        const Cell n = static_cast<Cell>(j) * static_cast<Cell>(w) + static_cast<Cell>(i);
+        const int d = (i - ci) * (i - ci) + (j - cj) * (j - cj);
+        if (!grid_.Blocked(n) && (!best || d < bestD)) {
+          best = n;
+          bestD = d;
+        }
+      }
+    if (best) return best;
+  }
+  return {};
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// Shortest walks over a FootGrid: routes that avoid watched cells where they can, and the
+// nearest cell of a kind.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "app/levelmap/FootGrid.h"
+
+namespace app {
+
+class RoutePlanner {
+ public:
+  using Cell = FootGrid::Cell;
+  /// What one cell under watch costs, in cells of walking: a detour up to this long is taken
+  /// rather than crossing one watched cell.
+  static constexpr float kWatchedCost = 60.0f;
+
+  explicit RoutePlanner(const FootGrid& grid);
+
+  /// The cheapest route over open cells from start to goal, both included, moving to any of the
+  /// eight neighbours without cutting a blocked corner. watched (one byte per cell, non-zero
+  /// under watch) makes cells dear. False when goal cannot be reached; route is then empty.
+  bool Plan(Cell start, Cell goal, std::span<const std::uint8_t> watched, std::vector<Cell>& route);
+  /// The open cell nearest to start by walking (side by side) for which wanted holds.
+  std::optional<Cell> Nearest(Cell start, const std::function<bool(Cell)>& wanted, std::size_t maxCells = 1u << 20);
+  /// The open cell nearest to c in a straight line; c itself when it is open.
+  std::optional<Cell> NearestOpen(Cell c) const;
+
+  /// Cells the last Plan took off its queue: the work it did.
+  std::size_t lastExpanded() const { return lastExpanded_; }
+
+ private:
+  float Heuristic(Cell a, Cell b) const;
+
+  const FootGrid& grid_;
+  std::vector<float> cost_;
+  std::vector<std::int32_t> from_;
+  std::vector<std::uint32_t> stamp_;
+  std::uint32_t round_ = 0;
+  std::vector<std::pair<float, Cell>> heap_;
+  std::vector<Cell> queue_;
+  std::size_t lastExpanded_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+// Which cells of a FootGrid some watcher can see: filled from the shapes a player sees on the
+// ground (cones, beams, camera footprints) and from sight lines cast over the grid.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "app/levelmap/FootGrid.h"
+
+namespace app {
+
+class SightMap {
+ public:
+  using Cell = FootGrid::Cell;
+
+  explicit SightMap(const FootGrid& grid);
+
+  void Clear();
+  bool Seen(Cell c) const { return seen_[c] != 0; }
+  std::span<const std::uint8_t> cells() const { return seen_; }
+
+  /// Marks the cells whose centres lie inside a simple polygon on the floor (x, z).
+  void FillPolygon(std::span<const platform::Vector2> corners);
+  /// A fan of sight from apex: `rays` lines spread evenly over angle degrees about yaw (degrees,
+  /// 0 along +z, clockwise seen from above), each stopped by the first opaque cell after any the
+  /// apex stands in (a watcher inside a solid sees out of it), plus reach beyond where they stop.
+  void Fan(platform::Vector2 apex, float yaw, float angle, float radius, int rays, float reach = 0.0f);
+  void Disc(platform::Vector2 centre, float radius);
+  /// A footprint grown by margin on every side.
+  void Area(const Footprint& f, float margin);
+
+  /// The floor direction of a yaw, as the fan reads it.
+  static platform::Vector2 Direction(float yawDegrees);
+
+ private:
+  const FootGrid& grid_;
+  std::vector<std::uint8_t> seen_;
+  std::vector<platform::Vector2> corners_;
+  std::vector<float> crossings_;
+};
+
+}  // namespace app
