@@ -175,7 +175,8 @@ void Autopilot::Look() {
     const auto out = [&](Vector2 p, float turn) {
       const Vector2 d = p - apex;
       const float length = glm::length(d) + kConeMargin;
-      const float yaw = (length > kConeMargin ? std::atan2(d.x, d.y) * 180.0f / 3.14159265f : YawOf(t.forward())) + turn;
+      const float yaw =
+          (length > kConeMargin ? std::atan2(d.x, d.y) * 180.0f / 3.14159265f : YawOf(t.forward())) + turn;
       corners.push_back(apex + SightMap::Direction(yaw) * length);
     };
     out(Flat(t.TransformPoint(v[1])), -kConeWiden);
@@ -317,7 +318,8 @@ void Autopilot::Think() {
     l.heading = target->gameObject().GetComponent<BellRing>();
     // A bell is rung from its trigger volume; the finish is entered by its own.
     Vector3 goalPoint = target->position();
-    if (const BellRing* bell = l.heading.get(); bell && bell->bellTrigger) goalPoint = bell->bellTrigger->bounds().center;
+    if (const BellRing* bell = l.heading.get(); bell && bell->bellTrigger)
+      goalPoint = bell->bellTrigger->bounds().center;
     const auto goalCell = l.grid.CellOf(goalPoint);
     const auto goal = goalCell ? l.planner.NearestOpen(*goalCell) : std::nullopt;
     if (!goal) {
@@ -371,8 +373,7 @@ void Autopilot::PlanTo(Cell goal, bool patient) {
   l.progress = 0;
   if (!patient) return;
   // Wait while the way just ahead is watched; after a while, go the cheapest way past.
-  const std::size_t ahead =
-      std::min(l.route.size(), static_cast<std::size_t>(kWaitDistance / FootGrid::kCell) + 1);
+  const std::size_t ahead = std::min(l.route.size(), static_cast<std::size_t>(kWaitDistance / FootGrid::kCell) + 1);
   const bool blocked = std::any_of(l.route.begin(), l.route.begin() + static_cast<std::ptrdiff_t>(ahead),
                                    [&](Cell c) { return l.sights.Seen(c); });
   if (!blocked) {
@@ -466,7 +467,8 @@ void Autopilot::Steer() {
   // The farthest route cell a few metres on that can be walked to in a straight line.
   const auto here = l.grid.CellOf(l.player->position());
   std::size_t carrot = std::min(l.progress + 1, l.route.size() - 1);
-  const std::size_t reach = std::min(l.route.size() - 1, l.progress + static_cast<std::size_t>(kLookAhead / FootGrid::kCell));
+  const std::size_t reach =
+      std::min(l.route.size() - 1, l.progress + static_cast<std::size_t>(kLookAhead / FootGrid::kCell));
   for (std::size_t k = reach; here && k > carrot; --k)
     if (l.grid.Walkable(*here, l.route[k])) {
       carrot = k;

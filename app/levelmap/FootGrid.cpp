@@ -22,7 +22,8 @@ FootGrid::FootGrid(const Bounds& ground, const std::vector<Footprint>& solids)
       const float d = f.Distance(Centre(i, j));
       const std::size_t c = static_cast<std::size_t>(j) * nx_ + i;
       if (d < kRadius) blocked_[c] = 1;
-      if (d <= 0.0f) opaque_[c] = 1;
+      // Reaching into the cell's middle: even a fence thinner than a cell stops a sight line.
+      if (d < kCell / 2) opaque_[c] = 1;
     });
   }
 }

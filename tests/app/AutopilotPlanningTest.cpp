@@ -1,0 +1,161 @@
+// The autopilot's map work on small hand-made floors: walking lines, routes round walls and
+// watched ground, and what a fan of sight reaches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/autopilot/RoutePlanner.h"
+#include "app/autopilot/SightMap.h"
+#include "app/levelmap/FootGrid.h"
+
+namespace {
+
+using app::FootGrid;
+using app::Footprint;
+using app::RoutePlanner;
+using app::SightMap;
+using platform::Vector2;
+using platform::Vector3;
+using Cell = FootGrid::Cell;
+
+// A 20 m x 20 m floor whose top is at 0, from x, z = -10 to 10.
+platform::Bounds Floor() { return platform::Bounds::FromMinMax(Vector3(-10, -1, -10), Vector3(10, 0, 10)); }
+
+Footprint Wall(Vector2 centre, Vector2 half, float height = 2.0f) {
+  Footprint f;
+  f.centre = centre;
+  f.half = half;
+  f.bottom = 0.0f;
+  f.top = height;
+  return f;
+}
+
+Cell At(const FootGrid& grid, float x, float z) { return *grid.CellOf(Vector3(x, 0, z)); }
+
+// Every step of a route goes to one of the eight neighbours, over open cells, never between two
+// blocked cells that touch at a corner.
+void ExpectSoundSteps(const FootGrid& grid, const std::vector<Cell>& route) {
+  const auto w = static_cast<long>(grid.width());
+  for (std::size_t k = 0; k < route.size(); ++k) {
+    EXPECT_FALSE(grid.Blocked(route[k]));
+    if (k == 0) continue;
+    const long a = static_cast<long>(route[k - 1]);
+    const long b = static_cast<long>(route[k]);
+    const long di = b % w - a % w;
+    const long dj = b / w - a / w;
+    ASSERT_TRUE(std::abs(di) <= 1 && std::abs(dj) <= 1 && (di || dj)) << "a jump at step " << k;
+    if (di && dj) {
+      EXPECT_FALSE(grid.Blocked(static_cast<Cell>(a + di)));
+      EXPECT_FALSE(grid.Blocked(static_cast<Cell>(a + dj * w)));
+    }
+  }
+}
+
+float Length(const FootGrid& grid, const std::vector<Cell>& route) {
+  float length = 0;
+  for (std::size_t k = 1; k < route.size(); ++k)
+    length += glm::length(grid.CentreOf(route[k]) - grid.CentreOf(route[k - 1]));
+  return length;
+}
+
+TEST(AutopilotFootGrid, AThinWallStopsWalkingAndSightALowKerbNeither) {
+  // A wall 5 cm thick across x = 0 and a 20 cm kerb across x = 5, both the floor's full depth.
+  const FootGrid grid(Floor(), {Wall({0, 0}, {0.025f, 10}), Wall({5, 0}, {0.1f, 10}, 0.2f)});
+  EXPECT_FALSE(grid.Walkable(At(grid, -3, -2), At(grid, 3, 4)));
+  EXPECT_TRUE(grid.Walkable(At(grid, 3, -2), At(grid, 8, 4)));
+  int opaque = 0;
+  const Vector2 stop = grid.Walk({-3, 0.1f}, {8, 0.1f}, [&](Cell c) { return !grid.Opaque(c) || (++opaque, false); });
+  EXPECT_EQ(opaque, 1);
+  // Stopped where the line enters the wall's cell, not past it.
+  EXPECT_GE(stop.x, -0.25f - 1e-4f);
+  EXPECT_LE(stop.x, 0.0f);
+  const Vector2 over = grid.Walk({3, 0.1f}, {8, 0.1f}, [&](Cell c) { return !grid.Opaque(c); });
+  EXPECT_EQ(over, Vector2(8, 0.1f));
+}
+
+TEST(AutopilotRoutes, GoRoundAWallThroughItsGapWithoutCuttingCorners) {
+  // A wall across the floor at z = 0 with a 2 m gap at its east end.
+  const FootGrid grid(Floor(), {Wall({-1, 0}, {9, 0.2f})});
+  RoutePlanner planner(grid);
+  std::vector<Cell> route;
+  ASSERT_TRUE(planner.Plan(At(grid, -6, -5), At(grid, -6, 5), {}, route));
+  ExpectSoundSteps(grid, route);
+  EXPECT_EQ(route.front(), At(grid, -6, -5));
+  EXPECT_EQ(route.back(), At(grid, -6, 5));
+  // Through the gap near x = 9: about two legs of 16 m, and no shorter way exists.
+  const float length = Length(grid, route);
+  EXPECT_GT(length, 30.0f);
+  EXPECT_LT(length, 35.0f);
+  EXPECT_TRUE(std::any_of(route.begin(), route.end(), [&](Cell c) { return grid.CentreOf(c).x > 8.2f; }));
+}
+
+TEST(AutopilotRoutes, AWalledInGoalHasNoRoute) {
+  const FootGrid grid(Floor(), {Wall({5, 3.5f}, {2, 0.2f}), Wall({5, 6.5f}, {2, 0.2f}), Wall({3.5f, 5}, {0.2f, 2}),
+                                Wall({6.5f, 5}, {0.2f, 2})});
+  RoutePlanner planner(grid);
+  std::vector<Cell> route{At(grid, 0, 0)};
+  EXPECT_FALSE(planner.Plan(At(grid, -5, -5), At(grid, 5, 5), {}, route));
+  EXPECT_TRUE(route.empty());
+  // The nearest open cell to a blocked one is just beside the wall.
+  const Cell inWall = At(grid, 3.5f, 0.0f + 5);
+  const auto open = planner.NearestOpen(inWall);
+  ASSERT_TRUE(open.has_value());
+  EXPECT_FALSE(grid.Blocked(*open));
+  EXPECT_LT(glm::length(grid.CentreOf(*open) - grid.CentreOf(inWall)), 0.8f);
+}
+
+TEST(AutopilotRoutes, WatchedGroundIsWalkedRoundWhenThereIsAWayAndCrossedNarrowestWhenNot) {
+  const FootGrid grid(Floor(), {});
+  RoutePlanner planner(grid);
+  SightMap watched(grid);
+  // A watched disc of 2 m on the straight line: going round costs a few metres.
+  watched.Disc({0, 0}, 2.0f);
+  std::vector<Cell> route;
+  ASSERT_TRUE(planner.Plan(At(grid, -6, 0), At(grid, 6, 0), watched.cells(), route));
+  EXPECT_TRUE(std::none_of(route.begin(), route.end(), [&](Cell c) { return watched.Seen(c); }));
+  EXPECT_LT(Length(grid, route), 16.0f);
+
+  // A watched band across the whole floor, 1 m wide here and 4 m wide elsewhere: crossed where
+  // it is narrow.
+  watched.Clear();
+  const Vector2 band[] = {{-10, -2}, {10, -2}, {10, 2}, {4, 2}, {4, -1}, {2, -1}, {2, 2}, {-10, 2}};
+  watched.FillPolygon(band);
+  ASSERT_TRUE(planner.Plan(At(grid, 3, -6), At(grid, 3, 6), watched.cells(), route));
+  const auto seen = std::count_if(route.begin(), route.end(), [&](Cell c) { return watched.Seen(c); });
+  EXPECT_GT(seen, 0);
+  EXPECT_LE(seen, 5);
+}
+
+TEST(AutopilotSight, AFanStopsAtAWallButAWatcherInsideAHouseSeesOut) {
+  // A house 4 m square round (0, 0), and a wall 1 m thick across x = -6.
+  const FootGrid grid(Floor(), {Wall({0, 0}, {2, 2}), Wall({-6, 0}, {0.5f, 10})});
+  SightMap sight(grid);
+  // From (4, 0) looking west (yaw -90) at 9 m: the house's east face stops it.
+  sight.Fan({4, 0}, -90.0f, 20.0f, 9.0f, 16);
+  EXPECT_TRUE(sight.Seen(At(grid, 3, 0)));
+  EXPECT_FALSE(sight.Seen(At(grid, -3, 0)));
+  // From inside the house the walls do not count, until the wall beyond.
+  sight.Clear();
+  sight.Fan({0, 0}, -90.0f, 20.0f, 9.0f, 16);
+  EXPECT_TRUE(sight.Seen(At(grid, -3, 0)));
+  EXPECT_TRUE(sight.Seen(At(grid, -5.2f, 0)));
+  EXPECT_FALSE(sight.Seen(At(grid, -7.5f, 0)));
+  EXPECT_FALSE(sight.Seen(At(grid, 3, 0)));  // behind the watcher
+}
+
+TEST(AutopilotSight, APolygonMarksTheCellsWhoseCentresLieInside) {
+  const FootGrid grid(Floor(), {});
+  SightMap sight(grid);
+  // 2 m x 1 m on cell borders: exactly 8 x 4 cells.
+  const Vector2 rect[] = {{1, 1}, {3, 1}, {3, 2}, {1, 2}};
+  sight.FillPolygon(rect);
+  const auto cells = sight.cells();
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), 1), 32);
+  EXPECT_TRUE(sight.Seen(At(grid, 1.1f, 1.1f)));
+  EXPECT_FALSE(sight.Seen(At(grid, 0.9f, 1.5f)));
+  EXPECT_FALSE(sight.Seen(At(grid, 3.1f, 1.5f)));
+}
+
+}  // namespace
