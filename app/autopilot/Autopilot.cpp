@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "app/autopilot/RoutePlanner.h"
@@ -49,12 +50,19 @@ constexpr int kForesightSamples = 4;
 constexpr float kBeamWiden = 16.0f;
 constexpr float kCameraMargin = 0.8f;
 constexpr float kCarRadius = 3.0f;
+// A route pays this many cells of walking to enter a watched cell, and a little to pass within
+// a metre of one, so it keeps its distance where it can.
+constexpr std::uint8_t kWatchedCost = 60;
+constexpr std::uint8_t kNearCost = 3;
+constexpr int kNearCells = 4;
 // Watched cells this close ahead on the route make the autopilot stop and wait.
 constexpr float kWaitDistance = 10.0f;
 // After this long waiting it goes anyway, the cheapest way past.
 constexpr float kPatience = 12.0f;
 constexpr float kLookAhead = 3.0f;
 constexpr float kPressInterval = 1.0f;
+// The way to a hiding place keeps this far from the points of the resident's round.
+constexpr float kRoundClearance = 2.5f;
 
 Vector2 Flat(const Vector3& p) { return {p.x, p.z}; }
 
@@ -69,14 +77,17 @@ const char* ModeName(int mode) {
 
 struct Autopilot::Level {
   Level(const Bounds& ground, const LevelFloor& floor)
-      : grid(ground, floor.solids), planner(grid), sights(grid), hidden(grid) {}
+      : grid(ground, floor.solids), planner(grid), sights(grid), hidden(grid), seenBy(grid.cellCount(), 0) {}
 
   Ref<GameManager> gm;
   Ref<Transform> player;
   FootGrid grid;
   RoutePlanner planner;
-  SightMap sights;  // what the watchers see now
-  SightMap hidden;  // what the resident of the bell just rung could see from anywhere on its round
+  SightMap sights;                   // what the watchers see now
+  SightMap hidden;                   // what the resident of the bell just rung sees from one point of its round
+  std::vector<std::uint8_t> seenBy;  // how many points of that round see each cell
+  std::vector<std::uint8_t> avoid;   // where the way to a hiding place may not lead
+  std::vector<std::uint8_t> costs;   // what entering each cell costs a route
   std::vector<Ref<FieldOfView>> cones;
   std::vector<Ref<FollowAI>> residents;
   std::vector<Ref<Radar>> radars;
@@ -102,16 +113,27 @@ Autopilot::Autopilot(Engine& engine) : engine_(engine), input_(*engine.GetSystem
 Autopilot::~Autopilot() = default;
 
 void Autopilot::EndOfFrame() {
-  const auto began = std::chrono::steady_clock::now();
   GameManager* gm = GameManager::GM.get();
+  if (gm && (!level_ || level_->gm.get() != gm)) {
+    // Reading the level's floor is part of loading it, counted apart from the planning.
+    const auto began = std::chrono::steady_clock::now();
+    Prepare();
+    preparationTime_ = std::chrono::steady_clock::now() - began;
+  }
+  const auto began = std::chrono::steady_clock::now();
   if (!gm) {
     level_.reset();
   } else {
-    if (!level_ || level_->gm.get() != gm) Prepare();
     if (level_ && gm->gameState == GameManager::GameState::Start && level_->player) {
-      if (Time::time() >= nextThink_) {
-        nextThink_ = Time::time() + kThinkInterval;
+      // Looking and deciding take turns on consecutive frames, so neither lands on one frame
+      // with the other.
+      if (lookedAt_) {
+        lookedAt_ = false;
         Think();
+      } else if (Time::time() >= nextThink_) {
+        nextThink_ = Time::time() + kThinkInterval;
+        Look();
+        lookedAt_ = true;
       }
       Steer();
     } else {
@@ -128,6 +150,7 @@ void Autopilot::Prepare() {
   level_.reset();
   mode_ = Mode::Hold;
   nextThink_ = 0.0f;
+  lookedAt_ = false;
   GameManager* gm = GameManager::GM.get();
   vThirdPersonAnimator* player = gm->playerAnimator.get();
   GameObject* body = player ? &player->gameObject() : engine_.FindWithTag("Player");
@@ -263,16 +286,17 @@ void Autopilot::ForeseeRound(const FollowAI& ai) {
       clock += step / speed;
     }
     if (clock >= onAt) on = true;
+    // The cone swings about the way the resident faces by its sweep.
     if (on)
-      l().sights.Fan(at, std::atan2(facing.x, facing.y) * 180.0f / 3.14159265f, cone->viewAngle + 2 * kConeWiden,
-                     cone->viewRadius + kConeMargin, 32, kConeMargin);
+      l().sights.Fan(at, std::atan2(facing.x, facing.y) * 180.0f / 3.14159265f,
+                     std::min(360.0f, cone->viewAngle + 2 * (cone->radarRotationAngle + kConeWiden)),
+                     cone->viewRadius + kConeMargin, 40, kConeMargin);
   }
 }
 
 void Autopilot::Think() {
   Level& l = *level_;
   GameManager& gm = *l.gm;
-  Look();
   const Vector3 p = l.player->position();
   const auto here = l.grid.CellOf(p);
   const auto start = here ? l.planner.NearestOpen(*here) : std::nullopt;
@@ -306,7 +330,8 @@ void Autopilot::Think() {
       l.route.clear();
       if (now - l.lastPress >= kPressInterval) {
         l.lastPress = now;
-        l.rung = l.heading;
+        // The bell whose button shows: the one at this door, whatever the arrow showed before.
+        l.rung = canvas->ringBellRef ? canvas->ringBellRef : l.heading;
         l.hidingPlace.reset();
         Press("RingBellButton");
       }
@@ -349,8 +374,10 @@ void Autopilot::Think() {
     return;
   }
 
-  // Out of sight by the shortest way.
-  const auto safe = l.planner.Nearest(*start, [&](Cell c) { return !l.sights.Seen(c); });
+  // Out of sight by the shortest way, to a cell with room round it.
+  l.sights.Costs(l.costs, kWatchedCost, kNearCost, kNearCells);
+  auto safe = l.planner.Nearest(*start, [&](Cell c) { return l.costs[c] == 0; });
+  if (!safe) safe = l.planner.Nearest(*start, [&](Cell c) { return !l.sights.Seen(c); });
   if (!safe || !l.planner.Plan(*start, *safe, {}, l.route)) {
     SetMode(Mode::Hold, "no way out of sight");
     l.route.clear();
@@ -365,7 +392,8 @@ void Autopilot::PlanTo(Cell goal, bool patient) {
   const float now = Time::time();
   const auto here = l.grid.CellOf(l.player->position());
   const Cell start = *l.planner.NearestOpen(*here);
-  if (!l.planner.Plan(start, goal, l.sights.cells(), l.route)) {
+  l.sights.Costs(l.costs, kWatchedCost, kNearCost, kNearCells);
+  if (!l.planner.Plan(start, goal, l.costs, l.route)) {
     SetMode(Mode::Hold, "no way to the goal");
     l.route.clear();
     return;
@@ -400,11 +428,18 @@ bool Autopilot::FindHidingPlace() {
   const auto here = l.grid.CellOf(l.player->position());
   if (!here) return false;
   const Cell start = *l.planner.NearestOpen(*here);
-  l.hidden.Clear();
+  // How many points of the round see each cell.
+  std::fill(l.seenBy.begin(), l.seenBy.end(), std::uint8_t{0});
+  const auto count = [&]() {
+    const auto seen = l.hidden.cells();
+    for (std::size_t c = 0; c < seen.size(); ++c)
+      if (seen[c] && l.seenBy[c] < 255) ++l.seenBy[c];
+  };
+  std::vector<Vector2> round;
   if (resident) {
     const FieldOfView* cone = resident->fieldOfView.get();
     const float radius = (cone ? cone->viewRadius : 10.0f) + 1.5f;
-    std::vector<Vector2> round{Flat(resident->transform().position())};
+    round.push_back(Flat(resident->transform().position()));
     std::vector<const Transform*> visited;
     for (const Transform* point = resident->target.get();
          point && round.size() < 32 && std::find(visited.begin(), visited.end(), point) == visited.end();) {
@@ -414,25 +449,49 @@ bool Autopilot::FindHidingPlace() {
       const VehicleWaypoint* next = waypoint ? waypoint->nextPoint.get() : nullptr;
       point = next ? &next->transform() : nullptr;
     }
-    for (const Vector2& from : round) l.hidden.Fan(from, 0.0f, 360.0f, radius, 144, 0.5f);
+    for (const Vector2& from : round) {
+      l.hidden.Clear();
+      l.hidden.Fan(from, 0.0f, 360.0f, radius, 144, 0.5f);
+      count();
+    }
   } else if (bell) {
+    l.hidden.Clear();
     l.hidden.Fan(Flat(bell->transform().position()), 0.0f, 360.0f, 11.5f, 144, 0.5f);
+    count();
   }
-  // A cell counts as hidden when its neighbours two cells round are hidden as well.
+  // The nearest cell reached without walking into sight that the fewest points of the round
+  // see, none if it can be, with half a metre of room on each side.
   const auto w = static_cast<Cell>(l.grid.width());
   const auto h = static_cast<Cell>(l.grid.depth());
-  const auto hidden = [&](Cell c) {
+  const auto exposure = [&](Cell c) {
     const Cell i = c % w;
     const Cell j = c / w;
-    if (i < 2 || j < 2 || i + 2 >= w || j + 2 >= h) return false;
-    for (Cell dj = 0; dj <= 4; ++dj)
-      for (Cell di = 0; di <= 4; ++di) {
-        const Cell n = (j + dj - 2) * w + (i + di - 2);
-        if (l.hidden.Seen(n) || l.sights.Seen(n)) return false;
-      }
-    return true;
+    if (i < 2 || j < 2 || i + 2 >= w || j + 2 >= h) return 255;
+    int worst = 0;
+    for (const Cell n : {c, c - 2, c + 2, c - 2 * w, c + 2 * w}) {
+      if (l.sights.Seen(n)) return 255;
+      worst = std::max(worst, static_cast<int>(l.seenBy[n]));
+    }
+    return worst;
   };
-  l.hidingPlace = l.planner.Nearest(start, hidden);
+  // The way there keeps clear of the round itself: the resident walks it as the player leaves.
+  std::vector<std::uint8_t>& avoid = l.avoid;
+  avoid.assign(l.sights.cells().begin(), l.sights.cells().end());
+  for (const Vector2& point : round) {
+    l.hidden.Clear();
+    l.hidden.Disc(point, kRoundClearance);
+    for (std::size_t c = 0; c < avoid.size(); ++c) avoid[c] |= l.hidden.cells()[c];
+  }
+  int best = 255;
+  l.hidingPlace.reset();
+  l.planner.Spread(start, avoid, [&](Cell c) {
+    const int e = exposure(c);
+    if (e < best) {
+      best = e;
+      l.hidingPlace = c;
+    }
+    return best > 0;
+  });
   if (!l.hidingPlace) l.hidingPlace = l.planner.Nearest(start, [&](Cell c) { return !l.sights.Seen(c); });
   return l.hidingPlace.has_value();
 }

@@ -34,6 +34,8 @@ class Autopilot : public platform::EngineSystem {
   std::chrono::nanoseconds planningTime() const { return planningTime_; }
   std::chrono::nanoseconds longestFrame() const { return longestFrame_; }
   std::chrono::nanoseconds lastFrame() const { return lastFrame_; }
+  /// Wall time the last level's floor took to read, when the level came in.
+  std::chrono::nanoseconds preparationTime() const { return preparationTime_; }
   long long framesDriven() const { return framesDriven_; }
 
  private:
@@ -57,11 +59,13 @@ class Autopilot : public platform::EngineSystem {
   std::unique_ptr<Level> level_;
   Mode mode_ = Mode::Hold;
   float nextThink_ = 0.0f;
+  bool lookedAt_ = false;  // looked this frame; decide on the next
   platform::Vector2 sent_{0.0f};
   bool sentAny_ = false;
   std::chrono::nanoseconds planningTime_{0};
   std::chrono::nanoseconds longestFrame_{0};
   std::chrono::nanoseconds lastFrame_{0};
+  std::chrono::nanoseconds preparationTime_{0};
   long long framesDriven_ = 0;
 };
 

@@ -22,7 +22,7 @@ float RoutePlanner::Heuristic(Cell a, Cell b) const {
   return std::max(dx, dz) + (kDiagonal - 1.0f) * std::min(dx, dz);
 }
 
-bool RoutePlanner::Plan(Cell start, Cell goal, std::span<const std::uint8_t> watched, std::vector<Cell>& route) {
+bool RoutePlanner::Plan(Cell start, Cell goal, std::span<const std::uint8_t> extra, std::vector<Cell>& route) {
   route.clear();
   lastExpanded_ = 0;
   if (start >= grid_.cellCount() || goal >= grid_.cellCount() || grid_.Blocked(goal)) return false;
@@ -33,7 +33,7 @@ bool RoutePlanner::Plan(Cell start, Cell goal, std::span<const std::uint8_t> wat
   const int w = grid_.width();
   const int h = grid_.depth();
   const auto seen = [&](Cell c) { return stamp_[c] == round_; };
-  const auto dear = [&](Cell c) { return c < watched.size() && watched[c] ? kWatchedCost : 0.0f; };
+  const auto dear = [&](Cell c) { return c < extra.size() ? static_cast<float>(extra[c]) : 0.0f; };
   const std::greater<> later;
   heap_.clear();
   stamp_[start] = round_;
@@ -106,6 +106,36 @@ std::optional<RoutePlanner::Cell> RoutePlanner::Nearest(Cell start, const std::f
     if (j + 1 < h) visit(c + w);
   }
   return {};
+}
+
+void RoutePlanner::Spread(Cell start, std::span<const std::uint8_t> watched, const std::function<bool(Cell)>& visit) {
+  if (start >= grid_.cellCount()) return;
+  if (++round_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0u);
+    round_ = 1;
+  }
+  const auto w = static_cast<Cell>(grid_.width());
+  const auto h = static_cast<Cell>(grid_.depth());
+  const auto isWatched = [&](Cell c) { return c < watched.size() && watched[c] != 0; };
+  queue_.clear();
+  queue_.push_back(start);
+  stamp_[start] = round_;
+  for (std::size_t k = 0; k < queue_.size(); ++k) {
+    const Cell c = queue_[k];
+    if (!visit(c)) return;
+    const bool inSight = isWatched(c);
+    const Cell i = c % w;
+    const Cell j = c / w;
+    const auto step = [&](Cell n) {
+      if (stamp_[n] == round_ || grid_.Blocked(n) || (!inSight && isWatched(n))) return;
+      stamp_[n] = round_;
+      queue_.push_back(n);
+    };
+    if (i > 0) step(c - 1);
+    if (i + 1 < w) step(c + 1);
+    if (j > 0) step(c - w);
+    if (j + 1 < h) step(c + w);
+  }
 }
 
 std::optional<RoutePlanner::Cell> RoutePlanner::NearestOpen(Cell c) const {

@@ -14,18 +14,19 @@ namespace app {
 class RoutePlanner {
  public:
   using Cell = FootGrid::Cell;
-  /// What one cell under watch costs, in cells of walking: a detour up to this long is taken
-  /// rather than crossing one watched cell.
-  static constexpr float kWatchedCost = 60.0f;
 
   explicit RoutePlanner(const FootGrid& grid);
 
   /// The cheapest route over open cells from start to goal, both included, moving to any of the
-  /// eight neighbours without cutting a blocked corner. watched (one byte per cell, non-zero
-  /// under watch) makes cells dear. False when goal cannot be reached; route is then empty.
-  bool Plan(Cell start, Cell goal, std::span<const std::uint8_t> watched, std::vector<Cell>& route);
+  /// eight neighbours without cutting a blocked corner. extra (one byte per cell, or empty) is
+  /// what entering a cell costs beyond the walk, in cells of walking: a detour that long is
+  /// taken rather than entering it. False when goal cannot be reached; route is then empty.
+  bool Plan(Cell start, Cell goal, std::span<const std::uint8_t> extra, std::vector<Cell>& route);
   /// The open cell nearest to start by walking (side by side) for which wanted holds.
   std::optional<Cell> Nearest(Cell start, const std::function<bool(Cell)>& wanted, std::size_t maxCells = 1u << 20);
+  /// Visits the open cells in the order a walk from start reaches them, until visit returns
+  /// false. A walk that has left the watched cells does not go back in.
+  void Spread(Cell start, std::span<const std::uint8_t> watched, const std::function<bool(Cell)>& visit);
   /// The open cell nearest to c in a straight line; c itself when it is open.
   std::optional<Cell> NearestOpen(Cell c) const;
 

@@ -18,27 +18,35 @@ Vector2 SightMap::Direction(float yawDegrees) {
 
 void SightMap::FillPolygon(std::span<const Vector2> corners) {
   if (corners.size() < 3) return;
-  // Scanlines through the cell centres, in grid units.
+  // Scanlines through the cell centres, in grid units; each row visits only the edges that
+  // span it (edges sorted by their lower end), so a fan of many rays stays cheap.
+  edges_.clear();
   float lo = 1e30f;
   float hi = -1e30f;
-  for (const Vector2& p : corners) {
-    const float z = grid_.GridPoint(p).y;
-    lo = std::min(lo, z);
-    hi = std::max(hi, z);
+  for (std::size_t k = 0; k < corners.size(); ++k) {
+    Vector2 a = grid_.GridPoint(corners[k]);
+    Vector2 b = grid_.GridPoint(corners[(k + 1) % corners.size()]);
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    edges_.push_back({a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)});
+    lo = std::min(lo, a.y);
+    hi = std::max(hi, b.y);
   }
-  if (!std::isfinite(lo) || !std::isfinite(hi)) return;
+  if (edges_.empty()) return;
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& x, const Edge& y) { return x.low < y.low; });
   const int w = grid_.width();
   const int j0 = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
   const int j1 = std::min(grid_.depth() - 1, static_cast<int>(std::floor(hi - 0.5f)));
+  std::size_t next = 0;
+  active_.clear();
   for (int j = j0; j <= j1; ++j) {
     const float z = static_cast<float>(j) + 0.5f;
+    while (next < edges_.size() && edges_[next].low <= z) active_.push_back(edges_[next++]);
+    // Half-open spans [low, high): a corner shared by two edges counts once.
+    std::erase_if(active_, [z](const Edge& e) { return e.high <= z; });
     crossings_.clear();
-    for (std::size_t k = 0; k < corners.size(); ++k) {
-      const Vector2 a = grid_.GridPoint(corners[k]);
-      const Vector2 b = grid_.GridPoint(corners[(k + 1) % corners.size()]);
-      if ((a.y <= z) == (b.y <= z)) continue;
-      crossings_.push_back(a.x + (z - a.y) / (b.y - a.y) * (b.x - a.x));
-    }
+    for (const Edge& e : active_) crossings_.push_back(e.x + (z - e.low) * e.slope);
     std::sort(crossings_.begin(), crossings_.end());
     for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
       const int i0 = std::max(0, static_cast<int>(std::ceil(crossings_[k] - 0.5f)));
@@ -67,6 +75,37 @@ void SightMap::Fan(Vector2 apex, float yaw, float angle, float radius, int rays,
     corners_.push_back(apex + Direction(a) * length);
   }
   FillPolygon(corners_);
+}
+
+void SightMap::Costs(std::vector<std::uint8_t>& out, std::uint8_t seenCost, std::uint8_t nearCost,
+                     int nearCells) const {
+  // A square grown round every seen cell, in two passes of running counts (rows, then columns).
+  const int w = grid_.width();
+  const int h = grid_.depth();
+  out.assign(seen_.size(), 0);
+  runs_.assign(seen_.size(), 0);
+  const auto at = [w](int i, int j) {
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(w) + static_cast<std::size_t>(i);
+  };
+  for (int j = 0; j < h; ++j) {
+    int count = 0;
+    for (int i = 0; i < std::min(nearCells, w); ++i) count += seen_[at(i, j)];
+    for (int i = 0; i < w; ++i) {
+      if (i + nearCells < w) count += seen_[at(i + nearCells, j)];
+      if (i - nearCells - 1 >= 0) count -= seen_[at(i - nearCells - 1, j)];
+      runs_[at(i, j)] = count;
+    }
+  }
+  for (int i = 0; i < w; ++i) {
+    int count = 0;
+    for (int j = 0; j < std::min(nearCells, h); ++j) count += runs_[at(i, j)] > 0;
+    for (int j = 0; j < h; ++j) {
+      if (j + nearCells < h) count += runs_[at(i, j + nearCells)] > 0;
+      if (j - nearCells - 1 >= 0) count -= runs_[at(i, j - nearCells - 1)] > 0;
+      const std::size_t c = at(i, j);
+      out[c] = seen_[c] ? seenCost : count > 0 ? nearCost : 0;
+    }
+  }
 }
 
 void SightMap::Disc(Vector2 centre, float radius) {

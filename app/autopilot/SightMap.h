@@ -29,6 +29,10 @@ class SightMap {
   /// A footprint grown by margin on every side.
   void Area(const Footprint& f, float margin);
 
+  /// What entering each cell costs a route: seenCost where seen, nearCost within nearCells
+  /// (a square's half side) of a seen cell, else 0.
+  void Costs(std::vector<std::uint8_t>& out, std::uint8_t seenCost, std::uint8_t nearCost, int nearCells) const;
+
   /// The floor direction of a yaw, as the fan reads it.
   static platform::Vector2 Direction(float yawDegrees);
 
@@ -36,7 +40,14 @@ class SightMap {
   const FootGrid& grid_;
   std::vector<std::uint8_t> seen_;
   std::vector<platform::Vector2> corners_;
+  struct Edge {
+    float low, high;  // rows the edge spans, in grid units
+    float x, slope;   // column at low, and its change per row
+  };
+  std::vector<Edge> edges_;
+  std::vector<Edge> active_;
   std::vector<float> crossings_;
+  mutable std::vector<int> runs_;
 };
 
 }  // namespace app

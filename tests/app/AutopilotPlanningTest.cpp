@@ -113,7 +113,9 @@ TEST(AutopilotRoutes, WatchedGroundIsWalkedRoundWhenThereIsAWayAndCrossedNarrowe
   // A watched disc of 2 m on the straight line: going round costs a few metres.
   watched.Disc({0, 0}, 2.0f);
   std::vector<Cell> route;
-  ASSERT_TRUE(planner.Plan(At(grid, -6, 0), At(grid, 6, 0), watched.cells(), route));
+  std::vector<std::uint8_t> costs;
+  watched.Costs(costs, 60, 0, 0);
+  ASSERT_TRUE(planner.Plan(At(grid, -6, 0), At(grid, 6, 0), costs, route));
   EXPECT_TRUE(std::none_of(route.begin(), route.end(), [&](Cell c) { return watched.Seen(c); }));
   EXPECT_LT(Length(grid, route), 16.0f);
 
@@ -122,7 +124,8 @@ TEST(AutopilotRoutes, WatchedGroundIsWalkedRoundWhenThereIsAWayAndCrossedNarrowe
   watched.Clear();
   const Vector2 band[] = {{-10, -2}, {10, -2}, {10, 2}, {4, 2}, {4, -1}, {2, -1}, {2, 2}, {-10, 2}};
   watched.FillPolygon(band);
-  ASSERT_TRUE(planner.Plan(At(grid, 3, -6), At(grid, 3, 6), watched.cells(), route));
+  watched.Costs(costs, 60, 0, 0);
+  ASSERT_TRUE(planner.Plan(At(grid, 3, -6), At(grid, 3, 6), costs, route));
   const auto seen = std::count_if(route.begin(), route.end(), [&](Cell c) { return watched.Seen(c); });
   EXPECT_GT(seen, 0);
   EXPECT_LE(seen, 5);

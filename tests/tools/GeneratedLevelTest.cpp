@@ -48,8 +48,8 @@ Layout Generate(unsigned seed) {
   const auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
 
   json base = ReadJson(DOORSTEP_SOURCE_DIR "/content/scenes/Level1.json");
-  const std::vector<std::string> street = {"ground", "road", "pavement", "wallBack", "wallLeft", "wallRight",
-                                           "wallFront", "exit", "bystander"};
+  const std::vector<std::string> street = {"ground",    "road",      "pavement", "wallBack", "wallLeft",
+                                           "wallRight", "wallFront", "exit",     "bystander"};
   json objects = json::array();
   json exit, level;
   for (json& o : base["objects"]) {
@@ -67,13 +67,15 @@ Layout Generate(unsigned seed) {
   const float north = 16.0f;
   const float south = -10.0f;
   const float mid = length / 2;
-  objects.push_back({{"id", "ground"},
-                     {"name", "Ground"},
-                     {"transform", {{"position", {mid, 0, (north + south) / 2}}, {"scale", {length / 10 + 0.2f, 1, (north - south) / 10 + 0.2f}}}},
-                     {"components",
-                      {{{"type", "MeshFilter"}, {"fields", {{"primitive", "Plane"}}}},
-                       {{"type", "MeshRenderer"}, {"fields", {{"material", "materials/Ground.json"}}}},
-                       {{"type", "BoxCollider"}, {"fields", {{"center", {0, -0.5, 0}}, {"size", {10, 1, 10}}}}}}}});
+  objects.push_back(
+      {{"id", "ground"},
+       {"name", "Ground"},
+       {"transform",
+        {{"position", {mid, 0, (north + south) / 2}}, {"scale", {length / 10 + 0.2f, 1, (north - south) / 10 + 0.2f}}}},
+       {"components",
+        {{{"type", "MeshFilter"}, {"fields", {{"primitive", "Plane"}}}},
+         {{"type", "MeshRenderer"}, {"fields", {{"material", "materials/Ground.json"}}}},
+         {{"type", "BoxCollider"}, {"fields", {{"center", {0, -0.5, 0}}, {"size", {10, 1, 10}}}}}}}});
   objects.push_back(Block("wallN", mid, 1, north, length + 1, 2, 1, "materials/Hedge.json"));
   objects.push_back(Block("wallS", mid, 1, south, length + 1, 2, 1, "materials/Hedge.json"));
   objects.push_back(Block("wallW", 0, 1, (north + south) / 2, 1, 2, north - south, "materials/Hedge.json"));
@@ -97,12 +99,14 @@ Layout Generate(unsigned seed) {
   // Crates on the pavement and a stretch of hedge: low enough to see over for nobody.
   for (int k = 0; k < 3; ++k)
     objects.push_back(Block("crate" + std::to_string(k), uniform(6, length - 6), 0.5f, uniform(-6.5f, -5.0f), 1, 1, 1,
-                          "materials/Hedge.json"));
-  objects.push_back(
-      Block("hedge", uniform(length * 0.3f, length * 0.6f), 0.6f, uniform(12.0f, 13.5f), uniform(3, 6), 1.2f, 0.8f,
-          "materials/Hedge.json"));
+                            "materials/Hedge.json"));
+  objects.push_back(Block("hedge", uniform(length * 0.3f, length * 0.6f), 0.6f, uniform(12.0f, 13.5f), uniform(3, 6),
+                          1.2f, 0.8f, "materials/Hedge.json"));
   if (chance(0.7))
-    objects.push_back({{"id", "cctv"}, {"template", "CCTV"}, {"transform", {{"position", {uniform(length * 0.4f, length * 0.7f), 0, -8.5f}}, {"rotation", {0, 0, 0}}}}});
+    objects.push_back(
+        {{"id", "cctv"},
+         {"template", "CCTV"},
+         {"transform", {{"position", {uniform(length * 0.4f, length * 0.7f), 0, -8.5f}}, {"rotation", {0, 0, 0}}}}});
 
   exit["transform"]["position"] = {length - 4, 0, uniform(-4.0f, 0.0f)};
   objects.push_back(exit);
@@ -148,16 +152,15 @@ TEST_P(GeneratedStreet, TheAutopilotBeatsIt) {
   const Layout street = Generate(GetParam());
   TempFolder dir;
   const std::string content = ContentWith(street, dir);
-  const RunResult check = Execute(std::string(CHECK_LEVEL_BINARY) + " --content " + content + " " + content +
-                                "/scenes/Generated.json",
-                            dir);
+  const RunResult check = Execute(
+      std::string(CHECK_LEVEL_BINARY) + " --content " + content + " " + content + "/scenes/Generated.json", dir);
   ASSERT_EQ(check.exitCode, 0) << check.err;
 
   const std::string trace = dir.path() + "/trace.jsonl";
-  const RunResult run = Execute(std::string(DOORSTEP_BINARY) + " --headless --content " + content +
-                              " --scene 2 --seed 0 --seconds 240 --autopilot --data-dir " + dir.path() +
-                              "/data --trace " + trace,
-                          dir);
+  const RunResult run =
+      Execute(std::string(DOORSTEP_BINARY) + " --headless --content " + content +
+                  " --scene 2 --seed 0 --seconds 240 --autopilot --data-dir " + dir.path() + "/data --trace " + trace,
+              dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::vector<std::string> states;
   int bells = 0;
@@ -165,8 +168,8 @@ TEST_P(GeneratedStreet, TheAutopilotBeatsIt) {
   for (std::string line; std::getline(in, line);) {
     const json e = json::parse(line);
     if (e["event"] == "state") states.push_back(e["new"]);
-    if (e["event"] == "text" && e["object"] == "BellStats" && e["text"].get<std::string>().starts_with(
-                                                                  std::to_string(street.bells.size()) + "/"))
+    if (e["event"] == "text" && e["object"] == "BellStats" &&
+        e["text"].get<std::string>().starts_with(std::to_string(street.bells.size()) + "/"))
       ++bells;
   }
   EXPECT_EQ(std::count(states.begin(), states.end(), "LevelFailed"), 0) << "caught; trace in " << trace;
@@ -174,8 +177,8 @@ TEST_P(GeneratedStreet, TheAutopilotBeatsIt) {
   EXPECT_EQ(bells, 1) << "the last bell's count was not shown once";
   if (HasFailure() || std::getenv("KEEP_GENERATED")) {
     // Keep the street and the trace for a look.
-    fs::copy(dir.path(), "/tmp/generated-street-" + std::to_string(GetParam()), fs::copy_options::recursive |
-                                                                                   fs::copy_options::overwrite_existing);
+    fs::copy(dir.path(), "/tmp/generated-street-" + std::to_string(GetParam()),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
 }
 

@@ -1,0 +1,130 @@
+// Whole levels played headless as the game runs them: the autopilot's planning per frame on every
+// level of the build list, and each level's recorded winning replay from start to finish.
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/AllTypes.h"
+#include "app/autopilot/Autopilot.h"
+#include "game/flow/GameManager.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/ui/UISystem.h"
+
+using namespace platform;
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The systems of a headless run, in the game's order, with the autopilot or a replay driving.
+struct Run {
+  Engine engine;
+  app::Autopilot* autopilot = nullptr;
+
+  Run(int scene, bool withAutopilot, const std::string& replay = {}) {
+    Log::SetConsoleEnabled(false);
+    app::RegisterAllTypes();
+    Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
+    PlayerPrefs::OpenInMemory();
+    std::string error;
+    auto buildList = BuildList::Load(BuildList::DefaultPath(), error);
+    if (!buildList) throw std::runtime_error(error);
+    engine.AddSystem(std::make_unique<InputSystem>());
+    engine.AddSystem(std::make_unique<UISystem>());
+    if (!replay.empty() && !InputSystem::InstallScript(engine, replay, error)) throw std::runtime_error(error);
+    if (withAutopilot) autopilot = &engine.AddSystem(std::make_unique<app::Autopilot>(engine));
+    engine.AddSystem(std::make_unique<PhysicsSystem>());
+    engine.AddSystem(std::make_unique<AnimatorSystem>());
+    engine.AddSystem(std::make_unique<AudioSystem>(AudioSettings{.openDevice = false}));
+    engine.AddSystem(std::make_unique<SceneSystem>(engine, std::move(*buildList)));
+    if (!engine.GetSystem<SceneSystem>()->LoadNow(scene)) throw std::runtime_error("cannot load the level");
+  }
+  ~Run() { PlayerPrefs::Close(); }
+
+  bool Playing() const {
+    const GameManager* gm = GameManager::GM.get();
+    return gm && (gm->gameState == GameManager::GameState::Start || gm->gameState == GameManager::GameState::InitState);
+  }
+};
+
+int Levels() {
+  std::ifstream in(DOORSTEP_SOURCE_DIR "/content/build.json");
+  return static_cast<int>(nlohmann::json::parse(in)["scenes"].size()) - 3;
+}
+
+// The autopilot's share of each frame of a whole game of the level, from loading to the win.
+void BM_AutopilotPlanning(benchmark::State& state) {
+  const int scene = static_cast<int>(state.range(0));
+  auto run = std::make_unique<Run>(scene, true);
+  long long frames = 0;
+  long long over = 0;
+  std::chrono::nanoseconds longest{0};
+  for (auto _ : state) {
+    if (!run->Playing()) {  // a new game once one ends
+      run.reset();
+      run = std::make_unique<Run>(scene, true);
+    }
+    run->engine.Frame(kFrame);
+    const auto spent = run->autopilot->lastFrame();
+    longest = std::max(longest, spent);
+    if (spent > std::chrono::microseconds(200)) ++over;
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
+    ++frames;
+  }
+  state.counters["longest_frame_us"] = std::chrono::duration<double, std::micro>(longest).count();
+  state.counters["frames_over_200us"] = static_cast<double>(over);
+  state.counters["level_read_us"] = std::chrono::duration<double, std::micro>(run->autopilot->preparationTime()).count();
+  state.SetLabel("level " + std::to_string(scene - 1));
+}
+
+// A level's winning replay, every frame of it.
+void BM_LevelReplay(benchmark::State& state) {
+  const int scene = static_cast<int>(state.range(0));
+  const std::string replay = std::string(DOORSTEP_SOURCE_DIR) + "/tests/replays/scene" + std::to_string(scene) + "-win";
+  std::ifstream in(replay + ".expect");
+  const double seconds = nlohmann::json::parse(in)["seconds"].get<double>();
+  for (auto _ : state) {
+    Run run(scene, false, replay + ".jsonl");
+    run.engine.RunSeconds(static_cast<float>(seconds), kFrame);
+    benchmark::DoNotOptimize(GameManager::GM.get());
+  }
+  state.SetLabel("level " + std::to_string(scene - 1) + ", " + std::to_string(static_cast<int>(seconds)) + " s");
+}
+
+void Register() {
+  for (int scene = 2; scene < 2 + Levels(); ++scene) {
+    benchmark::RegisterBenchmark("BM_AutopilotPlanning", BM_AutopilotPlanning)
+        ->Arg(scene)
+        ->UseManualTime()
+        ->Iterations(7200)
+        ->Unit(benchmark::kMicrosecond);
+    if (fs::exists(std::string(DOORSTEP_SOURCE_DIR) + "/tests/replays/scene" + std::to_string(scene) + "-win.jsonl"))
+      benchmark::RegisterBenchmark("BM_LevelReplay", BM_LevelReplay)->Arg(scene)->Iterations(1)->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Register();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
