@@ -46,7 +46,7 @@ constexpr float kConeWiden = 10.0f;  // degrees on each side of a cone
 constexpr float kBodyRadius = 1.4f;  // a resident catches the player it touches
 // How far ahead a resident's round is foreseen, in seconds, and at how many moments.
 constexpr float kForesight = 2.0f;
-constexpr int kForesightSamples = 4;
+constexpr int kForesightSamples = 3;
 constexpr float kBeamWiden = 16.0f;
 constexpr float kCameraMargin = 0.8f;
 constexpr float kCarRadius = 3.0f;
@@ -243,6 +243,7 @@ void Autopilot::Look() {
       }
     }
   }
+  l.sights.Costs(l.costs, kWatchedCost, kNearCost, kNearCells);
 }
 
 // Where a resident's cone will look over the next seconds: it walks its round (the level's
@@ -290,7 +291,7 @@ void Autopilot::ForeseeRound(const FollowAI& ai) {
     if (on)
       l().sights.Fan(at, std::atan2(facing.x, facing.y) * 180.0f / 3.14159265f,
                      std::min(360.0f, cone->viewAngle + 2 * (cone->radarRotationAngle + kConeWiden)),
-                     cone->viewRadius + kConeMargin, 40, kConeMargin);
+                     cone->viewRadius + kConeMargin, 28, kConeMargin);
   }
 }
 
@@ -375,7 +376,6 @@ void Autopilot::Think() {
   }
 
   // Out of sight by the shortest way, to a cell with room round it.
-  l.sights.Costs(l.costs, kWatchedCost, kNearCost, kNearCells);
   auto safe = l.planner.Nearest(*start, [&](Cell c) { return l.costs[c] == 0; });
   if (!safe) safe = l.planner.Nearest(*start, [&](Cell c) { return !l.sights.Seen(c); });
   if (!safe || !l.planner.Plan(*start, *safe, {}, l.route)) {
@@ -392,7 +392,6 @@ void Autopilot::PlanTo(Cell goal, bool patient) {
   const float now = Time::time();
   const auto here = l.grid.CellOf(l.player->position());
   const Cell start = *l.planner.NearestOpen(*here);
-  l.sights.Costs(l.costs, kWatchedCost, kNearCost, kNearCells);
   if (!l.planner.Plan(start, goal, l.costs, l.route)) {
     SetMode(Mode::Hold, "no way to the goal");
     l.route.clear();

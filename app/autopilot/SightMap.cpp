@@ -7,9 +7,13 @@ using namespace platform;
 
 namespace app {
 
-SightMap::SightMap(const FootGrid& grid) : grid_(grid), seen_(grid.cellCount(), 0) {}
+SightMap::SightMap(const FootGrid& grid) : grid_(grid), seen_(grid.cellCount(), 0), lowRow_(grid.depth()) {}
 
-void SightMap::Clear() { std::fill(seen_.begin(), seen_.end(), std::uint8_t{0}); }
+void SightMap::Clear() {
+  std::fill(seen_.begin(), seen_.end(), std::uint8_t{0});
+  lowRow_ = grid_.depth();
+  highRow_ = -1;
+}
 
 Vector2 SightMap::Direction(float yawDegrees) {
   const float r = yawDegrees * 3.14159265f / 180.0f;
@@ -52,6 +56,10 @@ void SightMap::FillPolygon(std::span<const Vector2> corners) {
       const int i0 = std::max(0, static_cast<int>(std::ceil(crossings_[k] - 0.5f)));
       const int i1 = std::min(w - 1, static_cast<int>(std::floor(crossings_[k + 1] - 0.5f)));
       for (int i = i0; i <= i1; ++i) seen_[static_cast<Cell>(j) * static_cast<Cell>(w) + static_cast<Cell>(i)] = 1;
+      if (i0 <= i1) {
+        lowRow_ = std::min(lowRow_, j);
+        highRow_ = std::max(highRow_, j);
+      }
     }
   }
 }
@@ -79,32 +87,41 @@ void SightMap::Fan(Vector2 apex, float yaw, float angle, float radius, int rays,
 
 void SightMap::Costs(std::vector<std::uint8_t>& out, std::uint8_t seenCost, std::uint8_t nearCost,
                      int nearCells) const {
-  // A square grown round every seen cell, in two passes of running counts (rows, then columns).
+  // A square grown round every seen cell: running counts along each row, then a running count
+  // per column carried down the rows, so every pass reads memory in order.
   const int w = grid_.width();
   const int h = grid_.depth();
+  const auto row = [w](int j) { return static_cast<std::size_t>(j) * static_cast<std::size_t>(w); };
   out.assign(seen_.size(), 0);
-  runs_.assign(seen_.size(), 0);
-  const auto at = [w](int i, int j) {
-    return static_cast<std::size_t>(j) * static_cast<std::size_t>(w) + static_cast<std::size_t>(i);
-  };
-  for (int j = 0; j < h; ++j) {
+  if (highRow_ < lowRow_) return;
+  // Only the rows that seen cells can reach.
+  const int first = std::max(0, lowRow_ - nearCells);
+  const int last = std::min(h - 1, highRow_ + nearCells);
+  rows_.assign(seen_.size(), 0);
+  for (int j = lowRow_; j <= highRow_; ++j) {
+    const std::uint8_t* in = seen_.data() + row(j);
+    std::uint8_t* across = rows_.data() + row(j);
     int count = 0;
-    for (int i = 0; i < std::min(nearCells, w); ++i) count += seen_[at(i, j)];
+    for (int i = 0; i < std::min(nearCells, w); ++i) count += in[i];
     for (int i = 0; i < w; ++i) {
-      if (i + nearCells < w) count += seen_[at(i + nearCells, j)];
-      if (i - nearCells - 1 >= 0) count -= seen_[at(i - nearCells - 1, j)];
-      runs_[at(i, j)] = count;
+      if (i + nearCells < w) count += in[i + nearCells];
+      if (i - nearCells - 1 >= 0) count -= in[i - nearCells - 1];
+      across[i] = count > 0;
     }
   }
-  for (int i = 0; i < w; ++i) {
-    int count = 0;
-    for (int j = 0; j < std::min(nearCells, h); ++j) count += runs_[at(i, j)] > 0;
-    for (int j = 0; j < h; ++j) {
-      if (j + nearCells < h) count += runs_[at(i, j + nearCells)] > 0;
-      if (j - nearCells - 1 >= 0) count -= runs_[at(i, j - nearCells - 1)] > 0;
-      const std::size_t c = at(i, j);
-      out[c] = seen_[c] ? seenCost : count > 0 ? nearCost : 0;
-    }
+  columns_.assign(static_cast<std::size_t>(w), 0);
+  for (int j = first; j < std::min(first + nearCells, h); ++j)
+    for (int i = 0; i < w; ++i) columns_[static_cast<std::size_t>(i)] += rows_[row(j) + static_cast<std::size_t>(i)];
+  for (int j = first; j <= last; ++j) {
+    if (j + nearCells < h)
+      for (int i = 0; i < w; ++i)
+        columns_[static_cast<std::size_t>(i)] += rows_[row(j + nearCells) + static_cast<std::size_t>(i)];
+    if (j - nearCells - 1 >= first)
+      for (int i = 0; i < w; ++i)
+        columns_[static_cast<std::size_t>(i)] -= rows_[row(j - nearCells - 1) + static_cast<std::size_t>(i)];
+    const std::uint8_t* in = seen_.data() + row(j);
+    std::uint8_t* cost = out.data() + row(j);
+    for (int i = 0; i < w; ++i) cost[i] = in[i] ? seenCost : columns_[static_cast<std::size_t>(i)] > 0 ? nearCost : 0;
   }
 }
 

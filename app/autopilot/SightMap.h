@@ -39,6 +39,8 @@ class SightMap {
  private:
   const FootGrid& grid_;
   std::vector<std::uint8_t> seen_;
+  int lowRow_ = 0;  // the rows holding seen cells; none when highRow_ < lowRow_
+  int highRow_ = -1;
   std::vector<platform::Vector2> corners_;
   struct Edge {
     float low, high;  // rows the edge spans, in grid units
@@ -47,7 +49,8 @@ class SightMap {
   std::vector<Edge> edges_;
   std::vector<Edge> active_;
   std::vector<float> crossings_;
-  mutable std::vector<int> runs_;
+  mutable std::vector<std::uint8_t> rows_;  // a seen cell within reach along the row
+  mutable std::vector<int> columns_;
 };
 
 }  // namespace app
