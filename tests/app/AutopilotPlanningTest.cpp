@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "app/autopilot/RoutePlanner.h"
@@ -159,6 +161,35 @@ TEST(AutopilotSight, APolygonMarksTheCellsWhoseCentresLieInside) {
   EXPECT_TRUE(sight.Seen(At(grid, 1.1f, 1.1f)));
   EXPECT_FALSE(sight.Seen(At(grid, 0.9f, 1.5f)));
   EXPECT_FALSE(sight.Seen(At(grid, 3.1f, 1.5f)));
+}
+
+TEST(AutopilotSight, CostsGrowASquareRoundEverySightingUpToTheFloorsEdges) {
+  const FootGrid grid(Floor(), {});
+  SightMap sight(grid);
+  std::vector<std::uint8_t> costs;
+  sight.Costs(costs, 60, 3, 4);
+  EXPECT_EQ(std::count(costs.begin(), costs.end(), 0), static_cast<long>(costs.size()));
+  // One cell in the middle, one in a corner: the ring of four cells round each is near.
+  const Vector2 middle[] = {{0.0f, 0.0f}, {0.25f, 0.0f}, {0.25f, 0.25f}, {0.0f, 0.25f}};
+  const Vector2 corner[] = {{-10.0f, -10.0f}, {-9.75f, -10.0f}, {-9.75f, -9.75f}, {-10.0f, -9.75f}};
+  sight.FillPolygon(middle);
+  sight.FillPolygon(corner);
+  sight.Costs(costs, 60, 3, 4);
+  const int w = grid.width();
+  const auto cost = [&](int i, int j) { return static_cast<int>(costs[static_cast<Cell>(j) * w + i]); };
+  const Cell mid = At(grid, 0.1f, 0.1f);
+  const int mi = static_cast<int>(mid % w);
+  const int mj = static_cast<int>(mid / w);
+  EXPECT_EQ(cost(mi, mj), 60);
+  EXPECT_EQ(cost(0, 0), 60);
+  for (const auto& [di, dj, want] : std::vector<std::tuple<int, int, int>>{
+           {4, 0, 3}, {-4, 4, 3}, {0, -4, 3}, {5, 0, 0}, {0, 5, 0}, {-5, -5, 0}, {4, 4, 3}})
+    EXPECT_EQ(cost(mi + di, mj + dj), want) << di << ", " << dj;
+  EXPECT_EQ(cost(4, 4), 3);
+  EXPECT_EQ(cost(5, 0), 0);
+  EXPECT_EQ(cost(0, 5), 0);
+  // 2 x 81 near cells less the two sightings, the corner's square cut by the floor's edge.
+  EXPECT_EQ(std::count(costs.begin(), costs.end(), 3), 80 + 24);
 }
 
 }  // namespace

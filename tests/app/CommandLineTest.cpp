@@ -187,6 +187,7 @@ TEST_F(CommandLine, UsageErrorsAreOneReadableLineNamingTheOptionAndExit64) {
       {"--seed 18446744073709551616", "--seed"},
       {"--seed -1", "--seed"},
       {"--frames 1 --seconds 1", "--seconds"},
+      {"--autopilot --input replay.jsonl", "--autopilot"},
       {"--platform amiga", "--platform"},
       {"--no-such-option", "--no-such-option"},
   };
