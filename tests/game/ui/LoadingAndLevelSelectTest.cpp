@@ -4,10 +4,13 @@
 
 #include "game/flow/Constant.h"
 #include "game/ui/LoadingScreen.h"
+#include "platform/input/InputSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/Templates.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UITree.h"
 #include "tests/game/ui/GameRun.h"
 
 using namespace platform;
@@ -100,8 +103,61 @@ INSTANTIATE_TEST_SUITE_P(Stored, LevelSelectUnlock,
                          ::testing::Values(UnlockCase{"FreshInstall", 0, 0, false},
                                            UnlockCase{"LevelTwoReachedThenWrappedToOne", 2, 1, true},
                                            UnlockCase{"StoreFromBeforeHighestLevel", 0, 2, true},
-                                           UnlockCase{"FromABiggerBuild", 9, 9, true}),
+                                           UnlockCase{"FromABiggerBuild", 40, 40, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ScreenSize {
+  int width;
+  int height;
+};
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+class LevelSelectOnScreen : public LevelSelectScene, public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  void SetUp() override {
+    LevelSelectScene::SetUp();
+    Screen::SetSize(GetParam().width, GetParam().height);
+  }
+  void TearDown() override {
+    Screen::Reset();
+    LevelSelectScene::TearDown();
+  }
+};
+
+// With every level open, each level's button lies wholly on the screen, a pointer at its middle
+// presses that button and nothing else, and a tap on the last one opens the last level.
+TEST_P(LevelSelectOnScreen, EveryLevelButtonTakesAPointerAtItsMiddle) {
+  const int select = menutest::LevelSelectIndex();
+  const int levels = select - 2;
+  PlayerPrefs::SetInt(Constant::HighestLevel, levels);
+  GameRun run(select);
+  run.Run(kDt);
+  Vector2 last{0.0f};
+  for (int level = 1; level <= levels; ++level) {
+    const std::string name = "Level" + std::to_string(level) + "Button";
+    GameObject* button = run.Object(name);
+    ASSERT_NE(button, nullptr) << name;
+    const auto rect = UITree::ScreenRect(*button);
+    ASSERT_TRUE(rect) << name;
+    EXPECT_TRUE(rect->x >= 0 && rect->y >= 0 && rect->x + rect->width <= static_cast<float>(GetParam().width) &&
+                rect->y + rect->height <= static_cast<float>(GetParam().height))
+        << name << " at (" << rect->x << ", " << rect->y << ", " << rect->width << ", " << rect->height
+        << ") is not wholly on the screen";
+    last = {rect->x + rect->width / 2, rect->y + rect->height / 2};
+    EXPECT_EQ(UITree::ButtonAt(run.engine, last), button->GetComponent<Button>()) << name << " at its middle";
+  }
+  auto* input = run.engine.GetSystem<InputSystem>();
+  ASSERT_NE(input, nullptr);
+  input->FeedMouseButton(0, true, last.x, last.y);
+  input->FeedMouseButton(0, false, last.x, last.y);
+  run.engine.Frame(kDt);
+  EXPECT_EQ(run.LoadingTarget(), levels + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LevelSelectOnScreen, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{640, 360}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST_F(LevelSelectScene, BackGoesToTheMainMenu) {
   GameRun run(menutest::LevelSelectIndex());
