@@ -63,6 +63,10 @@ constexpr float kLookAhead = 3.0f;
 constexpr float kPressInterval = 1.0f;
 // The way to a hiding place keeps this far from the points of the resident's round.
 constexpr float kRoundClearance = 2.5f;
+constexpr float kRoundStep = 1.0f;
+constexpr std::uint8_t kRoundCost = 30;
+// And each cell that the round sees costs a little more for every point of it that sees it.
+constexpr int kSeenByCost = 10;
 
 Vector2 Flat(const Vector3& p) { return {p.x, p.z}; }
 
@@ -83,11 +87,12 @@ struct Autopilot::Level {
   Ref<Transform> player;
   FootGrid grid;
   RoutePlanner planner;
-  SightMap sights;                   // what the watchers see now
-  SightMap hidden;                   // what the resident of the bell just rung sees from one point of its round
-  std::vector<std::uint8_t> seenBy;  // how many points of that round see each cell
-  std::vector<std::uint8_t> avoid;   // where the way to a hiding place may not lead
-  std::vector<std::uint8_t> costs;   // what entering each cell costs a route
+  SightMap sights;                      // what the watchers see now
+  SightMap hidden;                      // what the resident of the bell just rung sees from one point of its round
+  std::vector<std::uint8_t> seenBy;     // how many points of that round see each cell
+  std::vector<std::uint8_t> nearRound;  // close to the points of that round
+  std::vector<std::uint8_t> hideCosts;  // the costs of a way to the hiding place
+  std::vector<std::uint8_t> costs;      // what entering each cell costs a route
   std::vector<Ref<FieldOfView>> cones;
   std::vector<Ref<FollowAI>> residents;
   std::vector<Ref<Radar>> radars;
@@ -363,12 +368,11 @@ void Autopilot::Think() {
       SetMode(Mode::Hold, "nowhere to hide");
       return;
     }
-    if (!watched) {
-      SetMode(Mode::Hide, "hiding from the resident");
-      PlanTo(*l.hidingPlace, false);
-      return;
-    }
-    fleeing = "seen while hiding";
+    // Seen on the way, it still heads for the hiding place: the way there leaves sight by the
+    // cheapest side, where running to the nearest unseen cell may turn back past the resident.
+    SetMode(Mode::Hide, watched ? "slipping away to hide" : "hiding from the resident");
+    PlanTo(*l.hidingPlace, false);
+    return;
   } else if (!watched) {
     SetMode(Mode::Hold, "nothing to do");
     l.route.clear();
@@ -392,7 +396,12 @@ void Autopilot::PlanTo(Cell goal, bool patient) {
   const float now = Time::time();
   const auto here = l.grid.CellOf(l.player->position());
   const Cell start = *l.planner.NearestOpen(*here);
-  if (!l.planner.Plan(start, goal, l.costs, l.route)) {
+  const std::vector<std::uint8_t>* costs = &l.costs;
+  if (!patient) {
+    HideCosts();
+    costs = &l.hideCosts;
+  }
+  if (!l.planner.Plan(start, goal, *costs, l.route)) {
     SetMode(Mode::Hold, "no way to the goal");
     l.route.clear();
     return;
@@ -435,6 +444,7 @@ bool Autopilot::FindHidingPlace() {
       if (seen[c] && l.seenBy[c] < 255) ++l.seenBy[c];
   };
   std::vector<Vector2> round;
+  std::vector<Vector2> along;  // every metre of the round
   if (resident) {
     const FieldOfView* cone = resident->fieldOfView.get();
     const float radius = (cone ? cone->viewRadius : 10.0f) + 1.5f;
@@ -448,7 +458,15 @@ bool Autopilot::FindHidingPlace() {
       const VehicleWaypoint* next = waypoint ? waypoint->nextPoint.get() : nullptr;
       point = next ? &next->transform() : nullptr;
     }
-    for (const Vector2& from : round) {
+    // Every metre along each leg of the round, not only its points: it looks as it walks.
+    for (std::size_t k = 0; k < round.size(); ++k) {
+      const Vector2 a = round[k];
+      const Vector2 b = round[(k + 1) % round.size()];
+      const int steps = std::max(1, static_cast<int>(glm::length(b - a) / kRoundStep));
+      for (int n = 0; n < steps; ++n)
+        along.push_back(a + (b - a) * (static_cast<float>(n) / static_cast<float>(steps)));
+    }
+    for (const Vector2& from : along) {
       l.hidden.Clear();
       l.hidden.Fan(from, 0.0f, 360.0f, radius, 144, 0.5f);
       count();
@@ -474,16 +492,14 @@ bool Autopilot::FindHidingPlace() {
     return worst;
   };
   // The way there keeps clear of the round itself: the resident walks it as the player leaves.
-  std::vector<std::uint8_t>& avoid = l.avoid;
-  avoid.assign(l.sights.cells().begin(), l.sights.cells().end());
-  for (const Vector2& point : round) {
-    l.hidden.Clear();
-    l.hidden.Disc(point, kRoundClearance);
-    for (std::size_t c = 0; c < avoid.size(); ++c) avoid[c] |= l.hidden.cells()[c];
-  }
+  l.hidden.Clear();
+  for (const Vector2& point : along) l.hidden.Disc(point, kRoundClearance);
+  l.nearRound.assign(l.hidden.cells().begin(), l.hidden.cells().end());
+  // Searched in the order of the cheapest ways there, priced as the walk there will be.
+  HideCosts();
   int best = 255;
   l.hidingPlace.reset();
-  l.planner.Spread(start, avoid, [&](Cell c) {
+  l.planner.SpreadCheapest(start, l.hideCosts, [&](Cell c) {
     const int e = exposure(c);
     if (e < best) {
       best = e;
@@ -547,6 +563,16 @@ void Autopilot::Steer() {
   }
   const Vector2 right(forward.y, -forward.x);
   Stick(Vector2(glm::dot(d, right), glm::dot(d, forward)));
+}
+
+// On the way to hide, the resident's own path is dear too.
+void Autopilot::HideCosts() {
+  Level& l = *level_;
+  l.hideCosts.resize(l.costs.size());
+  for (std::size_t c = 0; c < l.costs.size(); ++c)
+    l.hideCosts[c] = static_cast<std::uint8_t>(
+        std::max(l.costs[c], c < l.nearRound.size() && l.nearRound[c] ? kRoundCost : std::uint8_t{0}) +
+        std::min<int>(c < l.seenBy.size() ? l.seenBy[c] : 0, kSeenByCost));
 }
 
 void Autopilot::SetMode(Mode mode, const std::string& why) {

@@ -50,6 +50,7 @@ class Autopilot : public platform::EngineSystem {
   void Steer();
   void PlanTo(std::size_t goal, bool patient);
   bool FindHidingPlace();
+  void HideCosts();
   void SetMode(Mode mode, const std::string& why);
   void Stick(platform::Vector2 value);
   void Press(const std::string& button);

@@ -22,10 +22,9 @@ float RoutePlanner::Heuristic(Cell a, Cell b) const {
   return std::max(dx, dz) + (kDiagonal - 1.0f) * std::min(dx, dz);
 }
 
-bool RoutePlanner::Plan(Cell start, Cell goal, std::span<const std::uint8_t> extra, std::vector<Cell>& route) {
-  route.clear();
+template <class Done>
+void RoutePlanner::Search(Cell start, std::optional<Cell> goal, std::span<const std::uint8_t> extra, Done&& done) {
   lastExpanded_ = 0;
-  if (start >= grid_.cellCount() || goal >= grid_.cellCount() || grid_.Blocked(goal)) return false;
   if (++round_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0u);
     round_ = 1;
@@ -34,20 +33,21 @@ bool RoutePlanner::Plan(Cell start, Cell goal, std::span<const std::uint8_t> ext
   const int h = grid_.depth();
   const auto seen = [&](Cell c) { return stamp_[c] == round_; };
   const auto dear = [&](Cell c) { return c < extra.size() ? static_cast<float>(extra[c]) : 0.0f; };
+  const auto guess = [&](Cell c) { return goal ? Heuristic(c, *goal) : 0.0f; };
   const std::greater<> later;
   heap_.clear();
   stamp_[start] = round_;
   cost_[start] = 0.0f;
   from_[start] = -1;
-  heap_.emplace_back(Heuristic(start, goal), start);
+  heap_.emplace_back(guess(start), start);
   while (!heap_.empty()) {
     std::pop_heap(heap_.begin(), heap_.end(), later);
     const auto [f, c] = heap_.back();
     heap_.pop_back();
     const float g = cost_[c];
-    if (f > g + Heuristic(c, goal) + 1e-4f) continue;  // a stale entry: c was reached cheaper since
+    if (f > g + guess(c) + 1e-4f) continue;  // a stale entry: c was reached cheaper since
     ++lastExpanded_;
-    if (c == goal) break;
+    if (done(c)) return;
     const int i = static_cast<int>(c % static_cast<Cell>(w));
     const int j = static_cast<int>(c / static_cast<Cell>(w));
     for (int dj = -1; dj <= 1; ++dj)
@@ -61,21 +61,34 @@ bool RoutePlanner::Plan(Cell start, Cell goal, std::span<const std::uint8_t> ext
         // No squeezing between two blocked cells that touch at a corner.
         if (di && dj && (grid_.Blocked(c + static_cast<Cell>(di)) || grid_.Blocked(static_cast<Cell>(nj) * w + i)))
           continue;
-        const float step = (di && dj ? kDiagonal : 1.0f) + dear(n);
-        const float ng = g + step;
+        const float ng = g + (di && dj ? kDiagonal : 1.0f) + dear(n);
         if (seen(n) && ng >= cost_[n]) continue;
         stamp_[n] = round_;
         cost_[n] = ng;
         from_[n] = static_cast<std::int32_t>(c);
-        heap_.emplace_back(ng + Heuristic(n, goal), n);
+        heap_.emplace_back(ng + guess(n), n);
         std::push_heap(heap_.begin(), heap_.end(), later);
       }
   }
-  if (!seen(goal)) return false;
+}
+
+bool RoutePlanner::Plan(Cell start, Cell goal, std::span<const std::uint8_t> extra, std::vector<Cell>& route) {
+  route.clear();
+  lastExpanded_ = 0;
+  if (start >= grid_.cellCount() || goal >= grid_.cellCount() || grid_.Blocked(goal)) return false;
+  bool reached = false;
+  Search(start, goal, extra, [&](Cell c) { return reached = c == goal; });
+  if (!reached) return false;
   for (std::int32_t c = static_cast<std::int32_t>(goal); c >= 0; c = from_[static_cast<Cell>(c)])
     route.push_back(static_cast<Cell>(c));
   std::reverse(route.begin(), route.end());
   return true;
+}
+
+void RoutePlanner::SpreadCheapest(Cell start, std::span<const std::uint8_t> extra,
+                                  const std::function<bool(Cell)>& visit) {
+  if (start >= grid_.cellCount()) return;
+  Search(start, std::nullopt, extra, [&](Cell c) { return !visit(c); });
 }
 
 std::optional<RoutePlanner::Cell> RoutePlanner::Nearest(Cell start, const std::function<bool(Cell)>& wanted,

@@ -27,6 +27,9 @@ class RoutePlanner {
   /// Visits the open cells in the order a walk from start reaches them, until visit returns
   /// false. A walk that has left the watched cells does not go back in.
   void Spread(Cell start, std::span<const std::uint8_t> watched, const std::function<bool(Cell)>& visit);
+  /// Visits the open cells in the order of the cheapest routes from start (as Plan prices
+  /// them), until visit returns false.
+  void SpreadCheapest(Cell start, std::span<const std::uint8_t> extra, const std::function<bool(Cell)>& visit);
   /// The open cell nearest to c in a straight line; c itself when it is open.
   std::optional<Cell> NearestOpen(Cell c) const;
 
@@ -35,6 +38,9 @@ class RoutePlanner {
 
  private:
   float Heuristic(Cell a, Cell b) const;
+  /// Cheapest-first search from start (towards goal when given), until done(cell) holds.
+  template <class Done>
+  void Search(Cell start, std::optional<Cell> goal, std::span<const std::uint8_t> extra, Done&& done);
 
   const FootGrid& grid_;
   std::vector<float> cost_;

@@ -89,7 +89,8 @@ void BM_AutopilotPlanning(benchmark::State& state) {
   }
   state.counters["longest_frame_us"] = std::chrono::duration<double, std::micro>(longest).count();
   state.counters["frames_over_200us"] = static_cast<double>(over);
-  state.counters["level_read_us"] = std::chrono::duration<double, std::micro>(run->autopilot->preparationTime()).count();
+  state.counters["level_read_us"] =
+      std::chrono::duration<double, std::micro>(run->autopilot->preparationTime()).count();
   state.SetLabel("level " + std::to_string(scene - 1));
 }
 
@@ -115,7 +116,10 @@ void Register() {
         ->Iterations(7200)
         ->Unit(benchmark::kMicrosecond);
     if (fs::exists(std::string(DOORSTEP_SOURCE_DIR) + "/tests/replays/scene" + std::to_string(scene) + "-win.jsonl"))
-      benchmark::RegisterBenchmark("BM_LevelReplay", BM_LevelReplay)->Arg(scene)->Iterations(1)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("BM_LevelReplay", BM_LevelReplay)
+          ->Arg(scene)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
   }
 }
 
