@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "app/AllTypes.h"
@@ -76,7 +77,17 @@ bool GameApp::InstallSystems(platform::Engine& engine) {
     Fail(error);
     return false;
   }
-  if (options_.autopilot) engine.AddSystem(std::make_unique<Autopilot>(engine));
+  if (options_.autopilot) {
+    std::unique_ptr<std::ofstream> record;
+    if (!options_.recordFile.empty()) {
+      record = std::make_unique<std::ofstream>(options_.recordFile);
+      if (!*record) {
+        Fail("cannot write the recording " + options_.recordFile);
+        return false;
+      }
+    }
+    engine.AddSystem(std::make_unique<Autopilot>(engine, std::move(record)));
+  }
   engine.AddSystem(std::make_unique<platform::PhysicsSystem>());
   engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
   engine.AddSystem(std::make_unique<platform::AudioSystem>(platform::AudioSettings{.openDevice = !options_.headless}));

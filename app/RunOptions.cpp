@@ -76,9 +76,11 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
   auto* input =
       cli.add_option("--input", o.inputFile,
                      "Scripted input: one JSON object per line with a time and a joystick value, button press or key");
-  cli.add_flag("--autopilot", o.autopilot,
-               "Let the game play itself through the joystick and buttons, as a player would")
-      ->excludes(input);
+  auto* autopilot = cli.add_flag("--autopilot", o.autopilot,
+                                 "Let the game play itself through the joystick and buttons, as a player would")
+                        ->excludes(input);
+  cli.add_option("--record", o.recordFile, "With --autopilot: write its joystick and presses as an --input replay")
+      ->needs(autopilot);
   cli.add_option("--watch", o.watch, "Trace this object's position and facing every 0.25 s (repeatable)");
   cli.add_option("--screenshot", o.screenshot, "Window mode: write a PNG of the last frame");
   cli.add_option_function<std::string>(

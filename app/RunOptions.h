@@ -27,6 +27,7 @@ struct RunOptions {
   std::string platform;                  // empty: DOORSTEP_PLATFORM or desktop
   std::string inputFile;                 // empty: no scripted input
   bool autopilot = false;                // the game plays itself
+  std::string recordFile;                // empty: the autopilot's input is not written out
   std::vector<std::string> watch;        // objects whose position and facing go into the trace
   std::string screenshot;                // empty: none; window mode only
   std::array<int, 2> window{1280, 720};  // width and height: the window's, or the screen of a headless run

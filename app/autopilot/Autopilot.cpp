@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "app/autopilot/RoutePlanner.h"
@@ -113,7 +114,10 @@ struct Autopilot::Level {
   bool goingAnyway = false;
 };
 
-Autopilot::Autopilot(Engine& engine) : engine_(engine), input_(*engine.GetSystem<InputSystem>()) {}
+Autopilot::Autopilot(Engine& engine, std::unique_ptr<std::ostream> record)
+    : engine_(engine), input_(*engine.GetSystem<InputSystem>()), record_(std::move(record)) {
+  if (record_) *record_ << "# Recorded by the autopilot.\n";
+}
 
 Autopilot::~Autopilot() = default;
 
@@ -439,9 +443,10 @@ bool Autopilot::FindHidingPlace() {
   // How many points of the round see each cell.
   std::fill(l.seenBy.begin(), l.seenBy.end(), std::uint8_t{0});
   const auto count = [&]() {
-    const auto seen = l.hidden.cells();
-    for (std::size_t c = 0; c < seen.size(); ++c)
-      if (seen[c] && l.seenBy[c] < 255) ++l.seenBy[c];
+    const auto seen = l.hidden.seenRows();
+    const std::size_t first = l.hidden.seenRowsStart();
+    for (std::size_t k = 0; k < seen.size(); ++k)
+      if (seen[k] && l.seenBy[first + k] < 255) ++l.seenBy[first + k];
   };
   std::vector<Vector2> round;
   std::vector<Vector2> along;  // every metre of the round
@@ -592,6 +597,16 @@ void Autopilot::Stick(Vector2 value) {
   a.time = Time::unscaledTime();
   a.joystick = value;
   input_.Perform(a);
+  if (record_) {
+    char line[96];
+    std::snprintf(line, sizeof line, "{\"time\": %.4f, \"joystick\": [%.2f, %.2f]}\n", ReplayTime(), value.x, value.y);
+    *record_ << line << std::flush;
+  }
+}
+
+double Autopilot::ReplayTime() {
+  // Written half a frame on, so the replay's frame finding puts it in the frame that acts on it.
+  return static_cast<double>(Time::unscaledTime()) + static_cast<double>(Time::unscaledDeltaTime()) / 2;
 }
 
 void Autopilot::Press(const std::string& button) {
@@ -601,6 +616,11 @@ void Autopilot::Press(const std::string& button) {
   a.button = button;
   input_.Perform(a);
   Trace::Emit("autopilot", {{"press", button}});
+  if (record_) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.4f", ReplayTime());
+    *record_ << "{\"time\": " << time << ", \"press\": \"" << button << "\"}\n" << std::flush;
+  }
 }
 
 }  // namespace app

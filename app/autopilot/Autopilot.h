@@ -4,6 +4,7 @@
 // cones, beams and camera footprints it can see, rings the bell and hides from its resident.
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ class Autopilot : public platform::EngineSystem {
   /// Seconds of game time between two looks at the level.
   static constexpr float kThinkInterval = 0.1f;
 
-  /// Drives the engine's InputSystem, which must be there already.
-  explicit Autopilot(platform::Engine& engine);
+  /// Drives the engine's InputSystem, which must be there already. With a record stream, every
+  /// stick change and press is also written there as a replay script (--input's format).
+  explicit Autopilot(platform::Engine& engine, std::unique_ptr<std::ostream> record = nullptr);
   ~Autopilot() override;
 
   void EndOfFrame() override;
@@ -54,10 +56,13 @@ class Autopilot : public platform::EngineSystem {
   void SetMode(Mode mode, const std::string& why);
   void Stick(platform::Vector2 value);
   void Press(const std::string& button);
+  /// The time a replay gives an action taken now: inside the next frame, where it takes effect.
+  static double ReplayTime();
 
   platform::Engine& engine_;
   platform::InputSystem& input_;
   std::unique_ptr<Level> level_;
+  std::unique_ptr<std::ostream> record_;
   Mode mode_ = Mode::Hold;
   float nextThink_ = 0.0f;
   bool lookedAt_ = false;  // looked this frame; decide on the next

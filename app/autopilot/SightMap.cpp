@@ -10,7 +10,12 @@ namespace app {
 SightMap::SightMap(const FootGrid& grid) : grid_(grid), seen_(grid.cellCount(), 0), lowRow_(grid.depth()) {}
 
 void SightMap::Clear() {
-  std::fill(seen_.begin(), seen_.end(), std::uint8_t{0});
+  // Only the rows that hold anything.
+  if (highRow_ >= lowRow_) {
+    const auto w = static_cast<std::size_t>(grid_.width());
+    std::fill(seen_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(lowRow_) * w),
+              seen_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(highRow_ + 1) * w), std::uint8_t{0});
+  }
   lowRow_ = grid_.depth();
   highRow_ = -1;
 }

@@ -18,6 +18,17 @@ class SightMap {
   void Clear();
   bool Seen(Cell c) const { return seen_[c] != 0; }
   std::span<const std::uint8_t> cells() const { return seen_; }
+  /// The cells of the rows that hold seen cells (empty when none is seen).
+  std::span<const std::uint8_t> seenRows() const {
+    if (highRow_ < lowRow_) return {};
+    const auto w = static_cast<std::size_t>(grid_.width());
+    return std::span(seen_).subspan(static_cast<std::size_t>(lowRow_) * w,
+                                    static_cast<std::size_t>(highRow_ - lowRow_ + 1) * w);
+  }
+  /// The index of the first cell of seenRows().
+  std::size_t seenRowsStart() const {
+    return highRow_ < lowRow_ ? 0 : static_cast<std::size_t>(lowRow_) * static_cast<std::size_t>(grid_.width());
+  }
 
   /// Marks the cells whose centres lie inside a simple polygon on the floor (x, z).
   void FillPolygon(std::span<const platform::Vector2> corners);

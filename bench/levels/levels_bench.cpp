@@ -3,12 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/AllTypes.h"
 #include "app/autopilot/Autopilot.h"
@@ -74,6 +76,8 @@ void BM_AutopilotPlanning(benchmark::State& state) {
   auto run = std::make_unique<Run>(scene, true);
   long long frames = 0;
   long long over = 0;
+  std::vector<double> times;
+  times.reserve(static_cast<std::size_t>(state.max_iterations));
   std::chrono::nanoseconds longest{0};
   for (auto _ : state) {
     if (!run->Playing()) {  // a new game once one ends
@@ -84,11 +88,14 @@ void BM_AutopilotPlanning(benchmark::State& state) {
     const auto spent = run->autopilot->lastFrame();
     longest = std::max(longest, spent);
     if (spent > std::chrono::microseconds(200)) ++over;
+    times.push_back(std::chrono::duration<double, std::micro>(spent).count());
     state.SetIterationTime(std::chrono::duration<double>(spent).count());
     ++frames;
   }
   state.counters["longest_frame_us"] = std::chrono::duration<double, std::micro>(longest).count();
   state.counters["frames_over_200us"] = static_cast<double>(over);
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) state.counters["p99_frame_us"] = times[times.size() * 99 / 100];
   state.counters["level_read_us"] =
       std::chrono::duration<double, std::micro>(run->autopilot->preparationTime()).count();
   state.SetLabel("level " + std::to_string(scene - 1));

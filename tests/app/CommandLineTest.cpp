@@ -188,6 +188,7 @@ TEST_F(CommandLine, UsageErrorsAreOneReadableLineNamingTheOptionAndExit64) {
       {"--seed -1", "--seed"},
       {"--frames 1 --seconds 1", "--seconds"},
       {"--autopilot --input replay.jsonl", "--autopilot"},
+      {"--record r.jsonl", "--record"},
       {"--platform amiga", "--platform"},
       {"--no-such-option", "--no-such-option"},
   };
