@@ -65,6 +65,8 @@ constexpr float kPressInterval = 1.0f;
 // The way to a hiding place keeps this far from the points of the resident's round.
 constexpr float kRoundClearance = 2.5f;
 constexpr float kRoundStep = 1.0f;
+// Looks in a row that must find the hiding place watched before another is sought.
+constexpr int kFoundOut = 3;
 constexpr std::uint8_t kRoundCost = 30;
 // And each cell that the round sees costs a little more for every point of it that sees it.
 constexpr int kSeenByCost = 10;
@@ -105,6 +107,7 @@ struct Autopilot::Level {
   Ref<BellRing> heading;  // the bell the arrow showed last
   Ref<BellRing> rung;     // the bell rung last, whose resident is being hidden from
   std::optional<Cell> hidingPlace;
+  int hidingPlaceSeen = 0;  // looks in a row that found it watched
   float lastPress = -1e9f;
   float waitingSince = -1.0f;
   Vector2 stuckCheck{0.0f};
@@ -134,16 +137,22 @@ void Autopilot::EndOfFrame() {
     level_.reset();
   } else {
     if (level_ && gm->gameState == GameManager::GameState::Start && level_->player) {
-      // Looking and deciding take turns on consecutive frames, so neither lands on one frame
-      // with the other.
-      if (lookedAt_) {
-        lookedAt_ = false;
-        Think();
-      } else if (Time::time() >= nextThink_) {
+      // A look at the level is spread over consecutive frames, so no frame carries all of it:
+      // what the watchers see, where the residents will look, what the cells cost, the decision.
+      if (stage_ == 0 && Time::time() >= nextThink_) {
         nextThink_ = Time::time() + kThinkInterval;
-        Look();
-        lookedAt_ = true;
+        stage_ = 1;
       }
+      switch (stage_) {
+        case 1:
+          Look();
+          Foresee();
+          break;
+        case 2: level_->sights.Costs(level_->costs, kWatchedCost, kNearCost, kNearCells); break;
+        case 3: Think(); break;
+        default: break;
+      }
+      if (stage_) stage_ = stage_ == 3 ? 0 : stage_ + 1;
       Steer();
     } else {
       Stick(Vector2(0.0f));
@@ -159,7 +168,7 @@ void Autopilot::Prepare() {
   level_.reset();
   mode_ = Mode::Hold;
   nextThink_ = 0.0f;
-  lookedAt_ = false;
+  stage_ = 0;
   GameManager* gm = GameManager::GM.get();
   vThirdPersonAnimator* player = gm->playerAnimator.get();
   GameObject* body = player ? &player->gameObject() : engine_.FindWithTag("Player");
@@ -220,7 +229,6 @@ void Autopilot::Look() {
     FollowAI* ai = ref.get();
     if (!ai || !ai->gameObject().activeInHierarchy()) continue;
     l.sights.Disc(Flat(ai->transform().position()), kBodyRadius);
-    ForeseeRound(*ai);
   }
   for (const Ref<Radar>& ref : l.radars) {
     Radar* radar = ref.get();
@@ -252,7 +260,11 @@ void Autopilot::Look() {
       }
     }
   }
-  l.sights.Costs(l.costs, kWatchedCost, kNearCost, kNearCells);
+}
+
+void Autopilot::Foresee() {
+  for (const Ref<FollowAI>& ref : level_->residents)
+    if (FollowAI* ai = ref.get(); ai && ai->gameObject().activeInHierarchy()) ForeseeRound(*ai);
 }
 
 // Where a resident's cone will look over the next seconds: it walks its round (the level's
@@ -367,7 +379,13 @@ void Autopilot::Think() {
     }
     fleeing = "seen on the way";
   } else if (l.rung) {
-    if (l.hidingPlace && l.sights.Seen(*l.hidingPlace)) l.hidingPlace.reset();  // found out: hide elsewhere
+    // Found out: hide elsewhere, once it stays in sight (a cone swinging over it for a moment,
+    // or a guess at where one will look, is not worth a longer way past the resident).
+    l.hidingPlaceSeen = l.hidingPlace && l.sights.Seen(*l.hidingPlace) ? l.hidingPlaceSeen + 1 : 0;
+    if (l.hidingPlaceSeen >= kFoundOut) {
+      l.hidingPlace.reset();
+      l.hidingPlaceSeen = 0;
+    }
     if (!l.hidingPlace && !FindHidingPlace()) {
       SetMode(Mode::Hold, "nowhere to hide");
       return;

@@ -47,6 +47,7 @@ class Autopilot : public platform::EngineSystem {
   void Prepare();
   void Think();
   void Look();
+  void Foresee();
   void ForeseeRound(const FollowAI& resident);
   Level& l() { return *level_; }
   void Steer();
@@ -65,7 +66,7 @@ class Autopilot : public platform::EngineSystem {
   std::unique_ptr<std::ostream> record_;
   Mode mode_ = Mode::Hold;
   float nextThink_ = 0.0f;
-  bool lookedAt_ = false;  // looked this frame; decide on the next
+  int stage_ = 0;  // of the look at the level under way; 0 between looks
   platform::Vector2 sent_{0.0f};
   bool sentAny_ = false;
   std::chrono::nanoseconds planningTime_{0};

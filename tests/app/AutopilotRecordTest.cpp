@@ -36,9 +36,10 @@ TEST(AutopilotRecord, ItsRecordingReplaysTheSameGame) {
             0);
   const auto played = GameLines(dir + "/a.jsonl");
   const auto replayed = GameLines(dir + "/b.jsonl");
-  EXPECT_TRUE(std::find_if(played.begin(), played.end(), [](const std::string& l) {
-                return l.find(R"("new":"LevelCompleted")") != std::string::npos;
-              }) != played.end())
+  EXPECT_TRUE(std::find_if(played.begin(), played.end(),
+                           [](const std::string& l) {
+                             return l.find(R"("new":"LevelCompleted")") != std::string::npos;
+                           }) != played.end())
       << "the autopilot did not win the first level";
   ASSERT_EQ(played.size(), replayed.size());
   for (std::size_t k = 0; k < played.size(); ++k) ASSERT_EQ(played[k], replayed[k]) << "line " << k;

@@ -199,6 +199,8 @@ TEST_P(GeneratedStreet, CheckLevelFindsTheBellThatIsWalledIn) {
   EXPECT_EQ(check.err, path + ": bell '" + street.bells[1] + "' cannot be reached on foot\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedStreet, testing::Values(7u, 1234u, 20261224u, 1u, 2u, 3u, 4u, 5u));
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedStreet,
+                         testing::Values(7u, 1234u, 20261224u, 1u, 2u, 3u, 4u, 5u, 6u, 8u, 9u, 10u, 11u, 12u, 13u,
+                                         14u));
 
 }  // namespace generated_street
