@@ -90,12 +90,12 @@ struct Autopilot::Level {
   Ref<Transform> player;
   FootGrid grid;
   RoutePlanner planner;
-  SightMap sights;                      // what the watchers see now
-  SightMap hidden;                      // what the resident of the bell just rung sees from one point of its round
-  std::vector<std::uint8_t> seenBy;     // how many points of that round see each cell
-  std::vector<std::uint8_t> nearRound;  // close to the points of that round
-  std::vector<std::uint8_t> hideCosts;  // the costs of a way to the hiding place
-  std::vector<std::uint8_t> costs;      // what entering each cell costs a route
+  SightMap sights;                       // what the watchers see now
+  SightMap hidden;                       // what the resident of the bell just rung sees from one point of its round
+  std::vector<std::uint8_t> seenBy;      // how many points of that round see each cell
+  std::vector<std::uint8_t> nearRound;   // close to the points of that round
+  std::vector<std::uint8_t> seenByCost;  // what passing each cell costs a way to hide
+  std::vector<std::uint8_t> costs;       // what entering each cell costs a route
   std::vector<Ref<FieldOfView>> cones;
   std::vector<Ref<FollowAI>> residents;
   std::vector<Ref<Radar>> radars;
@@ -404,7 +404,7 @@ void Autopilot::Think() {
   // Out of sight by the shortest way, to a cell with room round it.
   auto safe = l.planner.Nearest(*start, [&](Cell c) { return l.costs[c] == 0; });
   if (!safe) safe = l.planner.Nearest(*start, [&](Cell c) { return !l.sights.Seen(c); });
-  if (!safe || !l.planner.Plan(*start, *safe, {}, l.route)) {
+  if (!safe || !l.planner.Plan(*start, *safe, RoutePlanner::Costs{}, l.route)) {
     SetMode(Mode::Hold, "no way out of sight");
     l.route.clear();
     return;
@@ -418,12 +418,9 @@ void Autopilot::PlanTo(Cell goal, bool patient) {
   const float now = Time::time();
   const auto here = l.grid.CellOf(l.player->position());
   const Cell start = *l.planner.NearestOpen(*here);
-  const std::vector<std::uint8_t>* costs = &l.costs;
-  if (!patient) {
-    HideCosts();
-    costs = &l.hideCosts;
-  }
-  if (!l.planner.Plan(start, goal, *costs, l.route)) {
+  RoutePlanner::Costs costs{l.costs, {}, {}};
+  if (!patient) costs = HideCosts();
+  if (!l.planner.Plan(start, goal, costs, l.route)) {
     SetMode(Mode::Hold, "no way to the goal");
     l.route.clear();
     return;
@@ -517,12 +514,16 @@ bool Autopilot::FindHidingPlace() {
   // The way there keeps clear of the round itself: the resident walks it as the player leaves.
   l.hidden.Clear();
   for (const Vector2& point : along) l.hidden.Disc(point, kRoundClearance);
-  l.nearRound.assign(l.hidden.cells().begin(), l.hidden.cells().end());
+  l.nearRound.resize(l.hidden.cells().size());
+  std::transform(l.hidden.cells().begin(), l.hidden.cells().end(), l.nearRound.begin(),
+                 [](std::uint8_t near) { return near ? kRoundCost : std::uint8_t{0}; });
+  l.seenByCost.resize(l.seenBy.size());
+  std::transform(l.seenBy.begin(), l.seenBy.end(), l.seenByCost.begin(),
+                 [](std::uint8_t n) { return static_cast<std::uint8_t>(std::min<int>(n, kSeenByCost)); });
   // Searched in the order of the cheapest ways there, priced as the walk there will be.
-  HideCosts();
   int best = 255;
   l.hidingPlace.reset();
-  l.planner.SpreadCheapest(start, l.hideCosts, [&](Cell c) {
+  l.planner.SpreadCheapest(start, HideCosts(), [&](Cell c) {
     const int e = exposure(c);
     if (e < best) {
       best = e;
@@ -588,14 +589,11 @@ void Autopilot::Steer() {
   Stick(Vector2(glm::dot(d, right), glm::dot(d, forward)));
 }
 
-// On the way to hide, the resident's own path is dear too.
-void Autopilot::HideCosts() {
-  Level& l = *level_;
-  l.hideCosts.resize(l.costs.size());
-  for (std::size_t c = 0; c < l.costs.size(); ++c)
-    l.hideCosts[c] = static_cast<std::uint8_t>(
-        std::max(l.costs[c], c < l.nearRound.size() && l.nearRound[c] ? kRoundCost : std::uint8_t{0}) +
-        std::min<int>(c < l.seenBy.size() ? l.seenBy[c] : 0, kSeenByCost));
+// On the way to hide, the resident's own path is dear too, and every point of its round that
+// sees a cell makes it dearer.
+RoutePlanner::Costs Autopilot::HideCosts() const {
+  const Level& l = *level_;
+  return {l.costs, l.nearRound, l.seenByCost};
 }
 
 void Autopilot::SetMode(Mode mode, const std::string& why) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot/RoutePlanner.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
 
@@ -53,7 +54,7 @@ class Autopilot : public platform::EngineSystem {
   void Steer();
   void PlanTo(std::size_t goal, bool patient);
   bool FindHidingPlace();
-  void HideCosts();
+  RoutePlanner::Costs HideCosts() const;
   void SetMode(Mode mode, const std::string& why);
   void Stick(platform::Vector2 value);
   void Press(const std::string& button);

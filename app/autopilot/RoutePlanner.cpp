@@ -23,7 +23,7 @@ float RoutePlanner::Heuristic(Cell a, Cell b) const {
 }
 
 template <class Done>
-void RoutePlanner::Search(Cell start, std::optional<Cell> goal, std::span<const std::uint8_t> extra, Done&& done) {
+void RoutePlanner::Search(Cell start, std::optional<Cell> goal, const Costs& extra, Done&& done) {
   lastExpanded_ = 0;
   if (++round_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0u);
@@ -32,7 +32,7 @@ void RoutePlanner::Search(Cell start, std::optional<Cell> goal, std::span<const 
   const int w = grid_.width();
   const int h = grid_.depth();
   const auto seen = [&](Cell c) { return stamp_[c] == round_; };
-  const auto dear = [&](Cell c) { return c < extra.size() ? static_cast<float>(extra[c]) : 0.0f; };
+  const auto dear = [&](Cell c) { return extra(c); };
   const auto guess = [&](Cell c) { return goal ? Heuristic(c, *goal) : 0.0f; };
   const std::greater<> later;
   heap_.clear();
@@ -72,7 +72,7 @@ void RoutePlanner::Search(Cell start, std::optional<Cell> goal, std::span<const 
   }
 }
 
-bool RoutePlanner::Plan(Cell start, Cell goal, std::span<const std::uint8_t> extra, std::vector<Cell>& route) {
+bool RoutePlanner::Plan(Cell start, Cell goal, const Costs& extra, std::vector<Cell>& route) {
   route.clear();
   lastExpanded_ = 0;
   if (start >= grid_.cellCount() || goal >= grid_.cellCount() || grid_.Blocked(goal)) return false;
@@ -85,8 +85,7 @@ bool RoutePlanner::Plan(Cell start, Cell goal, std::span<const std::uint8_t> ext
   return true;
 }
 
-void RoutePlanner::SpreadCheapest(Cell start, std::span<const std::uint8_t> extra,
-                                  const std::function<bool(Cell)>& visit) {
+void RoutePlanner::SpreadCheapest(Cell start, const Costs& extra, const std::function<bool(Cell)>& visit) {
   if (start >= grid_.cellCount()) return;
   Search(start, std::nullopt, extra, [&](Cell c) { return !visit(c); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shortest walks over a FootGrid: routes that avoid watched cells where they can, and the
 // nearest cell of a kind.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,13 +16,25 @@ class RoutePlanner {
  public:
   using Cell = FootGrid::Cell;
 
+  /// What entering a cell costs beyond the walk, in cells of walking: the larger of base and
+  /// floor, plus add (each one byte per cell, or empty for none).
+  struct Costs {
+    std::span<const std::uint8_t> base;
+    std::span<const std::uint8_t> floor;
+    std::span<const std::uint8_t> add;
+    float operator()(Cell c) const {
+      const auto at = [c](std::span<const std::uint8_t> layer) { return c < layer.size() ? layer[c] : 0; };
+      return static_cast<float>(std::max(at(base), at(floor)) + at(add));
+    }
+  };
+
   explicit RoutePlanner(const FootGrid& grid);
 
   /// The cheapest route over open cells from start to goal, both included, moving to any of the
   /// eight neighbours without cutting a blocked corner. extra (one byte per cell, or empty) is
   /// what entering a cell costs beyond the walk, in cells of walking: a detour that long is
   /// taken rather than entering it. False when goal cannot be reached; route is then empty.
-  bool Plan(Cell start, Cell goal, std::span<const std::uint8_t> extra, std::vector<Cell>& route);
+  bool Plan(Cell start, Cell goal, const Costs& extra, std::vector<Cell>& route);
   /// The open cell nearest to start by walking (side by side) for which wanted holds.
   std::optional<Cell> Nearest(Cell start, const std::function<bool(Cell)>& wanted, std::size_t maxCells = 1u << 20);
   /// Visits the open cells in the order a walk from start reaches them, until visit returns
@@ -29,7 +42,7 @@ class RoutePlanner {
   void Spread(Cell start, std::span<const std::uint8_t> watched, const std::function<bool(Cell)>& visit);
   /// Visits the open cells in the order of the cheapest routes from start (as Plan prices
   /// them), until visit returns false.
-  void SpreadCheapest(Cell start, std::span<const std::uint8_t> extra, const std::function<bool(Cell)>& visit);
+  void SpreadCheapest(Cell start, const Costs& extra, const std::function<bool(Cell)>& visit);
   /// The open cell nearest to c in a straight line; c itself when it is open.
   std::optional<Cell> NearestOpen(Cell c) const;
 
@@ -40,7 +53,7 @@ class RoutePlanner {
   float Heuristic(Cell a, Cell b) const;
   /// Cheapest-first search from start (towards goal when given), until done(cell) holds.
   template <class Done>
-  void Search(Cell start, std::optional<Cell> goal, std::span<const std::uint8_t> extra, Done&& done);
+  void Search(Cell start, std::optional<Cell> goal, const Costs& extra, Done&& done);
 
   const FootGrid& grid_;
   std::vector<float> cost_;

@@ -7,7 +7,8 @@ using namespace platform;
 
 namespace app {
 
-SightMap::SightMap(const FootGrid& grid) : grid_(grid), seen_(grid.cellCount(), 0), lowRow_(grid.depth()) {}
+SightMap::SightMap(const FootGrid& grid)
+    : grid_(grid), seen_(grid.cellCount(), 0), lowRow_(grid.depth()), lowColumn_(grid.width()) {}
 
 void SightMap::Clear() {
   // Only the rows that hold anything.
@@ -18,6 +19,8 @@ void SightMap::Clear() {
   }
   lowRow_ = grid_.depth();
   highRow_ = -1;
+  lowColumn_ = grid_.width();
+  highColumn_ = -1;
 }
 
 Vector2 SightMap::Direction(float yawDegrees) {
@@ -64,6 +67,8 @@ void SightMap::FillPolygon(std::span<const Vector2> corners) {
       if (i0 <= i1) {
         lowRow_ = std::min(lowRow_, j);
         highRow_ = std::max(highRow_, j);
+        lowColumn_ = std::min(lowColumn_, i0);
+        highColumn_ = std::max(highColumn_, i1);
       }
     }
   }
@@ -93,22 +98,24 @@ void SightMap::Fan(Vector2 apex, float yaw, float angle, float radius, int rays,
 void SightMap::Costs(std::vector<std::uint8_t>& out, std::uint8_t seenCost, std::uint8_t nearCost,
                      int nearCells) const {
   // A square grown round every seen cell: running counts along each row, then a running count
-  // per column carried down the rows, so every pass reads memory in order.
+  // per column carried down the rows, so every pass reads memory in order. Only the rows and
+  // columns that seen cells can reach are visited.
   const int w = grid_.width();
   const int h = grid_.depth();
   const auto row = [w](int j) { return static_cast<std::size_t>(j) * static_cast<std::size_t>(w); };
   out.assign(seen_.size(), 0);
   if (highRow_ < lowRow_) return;
-  // Only the rows that seen cells can reach.
   const int first = std::max(0, lowRow_ - nearCells);
   const int last = std::min(h - 1, highRow_ + nearCells);
+  const int left = std::max(0, lowColumn_ - nearCells);
+  const int right = std::min(w - 1, highColumn_ + nearCells);
   rows_.assign(seen_.size(), 0);
   for (int j = lowRow_; j <= highRow_; ++j) {
     const std::uint8_t* in = seen_.data() + row(j);
     std::uint8_t* across = rows_.data() + row(j);
     int count = 0;
-    for (int i = 0; i < std::min(nearCells, w); ++i) count += in[i];
-    for (int i = 0; i < w; ++i) {
+    for (int i = std::max(0, left - nearCells - 1); i < std::min(left + nearCells, w); ++i) count += in[i];
+    for (int i = left; i <= right; ++i) {
       if (i + nearCells < w) count += in[i + nearCells];
       if (i - nearCells - 1 >= 0) count -= in[i - nearCells - 1];
       across[i] = count > 0;
@@ -116,17 +123,19 @@ void SightMap::Costs(std::vector<std::uint8_t>& out, std::uint8_t seenCost, std:
   }
   columns_.assign(static_cast<std::size_t>(w), 0);
   for (int j = first; j < std::min(first + nearCells, h); ++j)
-    for (int i = 0; i < w; ++i) columns_[static_cast<std::size_t>(i)] += rows_[row(j) + static_cast<std::size_t>(i)];
+    for (int i = left; i <= right; ++i)
+      columns_[static_cast<std::size_t>(i)] += rows_[row(j) + static_cast<std::size_t>(i)];
   for (int j = first; j <= last; ++j) {
     if (j + nearCells < h)
-      for (int i = 0; i < w; ++i)
+      for (int i = left; i <= right; ++i)
         columns_[static_cast<std::size_t>(i)] += rows_[row(j + nearCells) + static_cast<std::size_t>(i)];
     if (j - nearCells - 1 >= first)
-      for (int i = 0; i < w; ++i)
+      for (int i = left; i <= right; ++i)
         columns_[static_cast<std::size_t>(i)] -= rows_[row(j - nearCells - 1) + static_cast<std::size_t>(i)];
     const std::uint8_t* in = seen_.data() + row(j);
     std::uint8_t* cost = out.data() + row(j);
-    for (int i = 0; i < w; ++i) cost[i] = in[i] ? seenCost : columns_[static_cast<std::size_t>(i)] > 0 ? nearCost : 0;
+    for (int i = left; i <= right; ++i)
+      cost[i] = in[i] ? seenCost : columns_[static_cast<std::size_t>(i)] > 0 ? nearCost : 0;
   }
 }
 

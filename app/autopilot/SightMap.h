@@ -52,6 +52,8 @@ class SightMap {
   std::vector<std::uint8_t> seen_;
   int lowRow_ = 0;  // the rows holding seen cells; none when highRow_ < lowRow_
   int highRow_ = -1;
+  int lowColumn_ = 0;  // and the columns
+  int highColumn_ = -1;
   std::vector<platform::Vector2> corners_;
   struct Edge {
     float low, high;  // rows the edge spans, in grid units

@@ -117,7 +117,7 @@ TEST(AutopilotRoutes, WatchedGroundIsWalkedRoundWhenThereIsAWayAndCrossedNarrowe
   std::vector<Cell> route;
   std::vector<std::uint8_t> costs;
   watched.Costs(costs, 60, 0, 0);
-  ASSERT_TRUE(planner.Plan(At(grid, -6, 0), At(grid, 6, 0), costs, route));
+  ASSERT_TRUE(planner.Plan(At(grid, -6, 0), At(grid, 6, 0), {costs, {}, {}}, route));
   EXPECT_TRUE(std::none_of(route.begin(), route.end(), [&](Cell c) { return watched.Seen(c); }));
   EXPECT_LT(Length(grid, route), 16.0f);
 
@@ -127,7 +127,7 @@ TEST(AutopilotRoutes, WatchedGroundIsWalkedRoundWhenThereIsAWayAndCrossedNarrowe
   const Vector2 band[] = {{-10, -2}, {10, -2}, {10, 2}, {4, 2}, {4, -1}, {2, -1}, {2, 2}, {-10, 2}};
   watched.FillPolygon(band);
   watched.Costs(costs, 60, 0, 0);
-  ASSERT_TRUE(planner.Plan(At(grid, 3, -6), At(grid, 3, 6), costs, route));
+  ASSERT_TRUE(planner.Plan(At(grid, 3, -6), At(grid, 3, 6), {costs, {}, {}}, route));
   const auto seen = std::count_if(route.begin(), route.end(), [&](Cell c) { return watched.Seen(c); });
   EXPECT_GT(seen, 0);
   EXPECT_LE(seen, 5);
@@ -190,6 +190,16 @@ TEST(AutopilotSight, CostsGrowASquareRoundEverySightingUpToTheFloorsEdges) {
   EXPECT_EQ(cost(0, 5), 0);
   // 2 x 81 near cells less the two sightings, the corner's square cut by the floor's edge.
   EXPECT_EQ(std::count(costs.begin(), costs.end(), 3), 80 + 24);
+
+  // The middle one alone: its whole square, and nothing else.
+  sight.Clear();
+  sight.FillPolygon(middle);
+  sight.Costs(costs, 60, 3, 4);
+  EXPECT_EQ(std::count(costs.begin(), costs.end(), 3), 80);
+  EXPECT_EQ(cost(mi, mj), 60);
+  EXPECT_EQ(cost(mi - 4, mj - 4), 3);
+  EXPECT_EQ(cost(mi + 5, mj), 0);
+  EXPECT_EQ(cost(0, 0), 0);
 }
 
 }  // namespace
