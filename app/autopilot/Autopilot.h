@@ -40,6 +40,8 @@ class Autopilot : public platform::EngineSystem {
   /// Wall time the last level's floor took to read, when the level came in.
   std::chrono::nanoseconds preparationTime() const { return preparationTime_; }
   long long framesDriven() const { return framesDriven_; }
+  /// Whether the record stream failed a write (the recording is then incomplete).
+  bool recordFailed() const { return record_ && !*record_; }
 
  private:
   struct Level;

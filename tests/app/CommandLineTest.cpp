@@ -217,6 +217,15 @@ TEST_F(CommandLine, ATraceThatCannotBeWrittenFailsTheRunWithOneLine) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
+TEST_F(CommandLine, ARecordingThatCannotBeWrittenFailsTheRun) {
+  Outcome r = Doorstep("--headless --scene 2 --seconds 2 --autopilot --record /dev/full");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("the recording /dev/full could not be written in full"), std::string::npos) << r.err;
+  r = Doorstep("--headless --scene 2 --frames 1 --autopilot --record " + dir_ + "/no/such/folder/r.jsonl");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("cannot write the recording"), std::string::npos) << r.err;
+}
+
 TEST_F(CommandLine, AWatchedNameThatNeverAppearsIsReportedOnce) {
   const std::string trace = dir_ + "/watch.jsonl";
   Outcome r = Doorstep("--headless --scene 2 --seconds 1 --watch NoSuchObject --watch Player --trace " + trace);
