@@ -142,7 +142,8 @@ int GameApp::Run() {
   else
     RunFrames(*engine_);
   if (auto* watch = engine_->GetSystem<WatchSystem>()) watch->ReportNeverSeen();
-  const bool recordFailed = engine_->GetSystem<Autopilot>() && engine_->GetSystem<Autopilot>()->recordFailed();
+  const auto* autopilot = engine_->GetSystem<Autopilot>();
+  const bool recordFailed = autopilot && autopilot->recordFailed();
   ShutDown();
   // A run that was asked for a trace and could not write all of it has not done its job.
   if (const std::string error = platform::Trace::WriteError(); !error.empty()) return Fail(error);

@@ -159,8 +159,6 @@ void Autopilot::EndOfFrame() {
     }
   }
   lastFrame_ = std::chrono::steady_clock::now() - began;
-  planningTime_ += lastFrame_;
-  longestFrame_ = std::max(longestFrame_, lastFrame_);
   ++framesDriven_;
 }
 
@@ -374,7 +372,7 @@ void Autopilot::Think() {
       return;
     }
     if (!watched) {
-      PlanTo(*goal, true);
+      PlanTo(*start, *goal, true);
       return;
     }
     fleeing = "seen on the way";
@@ -386,14 +384,14 @@ void Autopilot::Think() {
       l.hidingPlace.reset();
       l.hidingPlaceSeen = 0;
     }
-    if (!l.hidingPlace && !FindHidingPlace()) {
+    if (!l.hidingPlace && !FindHidingPlace(*start)) {
       SetMode(Mode::Hold, "nowhere to hide");
       return;
     }
     // Seen on the way, it still heads for the hiding place: the way there leaves sight by the
     // cheapest side, where running to the nearest unseen cell may turn back past the resident.
     SetMode(Mode::Hide, watched ? "slipping away to hide" : "hiding from the resident");
-    PlanTo(*l.hidingPlace, false);
+    PlanTo(*start, *l.hidingPlace, false);
     return;
   } else if (!watched) {
     SetMode(Mode::Hold, "nothing to do");
@@ -413,11 +411,9 @@ void Autopilot::Think() {
   l.progress = 0;
 }
 
-void Autopilot::PlanTo(Cell goal, bool patient) {
+void Autopilot::PlanTo(Cell start, Cell goal, bool patient) {
   Level& l = *level_;
   const float now = Time::time();
-  const auto here = l.grid.CellOf(l.player->position());
-  const Cell start = *l.planner.NearestOpen(*here);
   RoutePlanner::Costs costs{l.costs, {}, {}};
   if (!patient) costs = HideCosts();
   if (!l.planner.Plan(start, goal, costs, l.route)) {
@@ -448,13 +444,10 @@ void Autopilot::PlanTo(Cell goal, bool patient) {
 }
 
 // The nearest place that no point of the rung bell's resident's round can see.
-bool Autopilot::FindHidingPlace() {
+bool Autopilot::FindHidingPlace(Cell start) {
   Level& l = *level_;
   const BellRing* bell = l.rung.get();
   const FollowAI* resident = bell ? bell->_AI.get() : nullptr;
-  const auto here = l.grid.CellOf(l.player->position());
-  if (!here) return false;
-  const Cell start = *l.planner.NearestOpen(*here);
   // How many points of the round see each cell.
   std::fill(l.seenBy.begin(), l.seenBy.end(), std::uint8_t{0});
   const auto count = [&]() {

@@ -33,13 +33,10 @@ class Autopilot : public platform::EngineSystem {
 
   void EndOfFrame() override;
 
-  /// Wall time spent looking and planning: its sum, its largest frame, and the frames driven.
-  std::chrono::nanoseconds planningTime() const { return planningTime_; }
-  std::chrono::nanoseconds longestFrame() const { return longestFrame_; }
+  /// Wall time the last frame spent looking and planning.
   std::chrono::nanoseconds lastFrame() const { return lastFrame_; }
   /// Wall time the last level's floor took to read, when the level came in.
   std::chrono::nanoseconds preparationTime() const { return preparationTime_; }
-  long long framesDriven() const { return framesDriven_; }
   /// Whether the record stream failed a write (the recording is then incomplete).
   bool recordFailed() const { return record_ && !*record_; }
 
@@ -54,8 +51,8 @@ class Autopilot : public platform::EngineSystem {
   void ForeseeRound(const FollowAI& resident);
   Level& l() { return *level_; }
   void Steer();
-  void PlanTo(std::size_t goal, bool patient);
-  bool FindHidingPlace();
+  void PlanTo(std::size_t start, std::size_t goal, bool patient);
+  bool FindHidingPlace(std::size_t start);
   RoutePlanner::Costs HideCosts() const;
   void SetMode(Mode mode, const std::string& why);
   void Stick(platform::Vector2 value);
@@ -72,8 +69,6 @@ class Autopilot : public platform::EngineSystem {
   int stage_ = 0;  // of the look at the level under way; 0 between looks
   platform::Vector2 sent_{0.0f};
   bool sentAny_ = false;
-  std::chrono::nanoseconds planningTime_{0};
-  std::chrono::nanoseconds longestFrame_{0};
   std::chrono::nanoseconds lastFrame_{0};
   std::chrono::nanoseconds preparationTime_{0};
   long long framesDriven_ = 0;

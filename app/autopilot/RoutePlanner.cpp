@@ -90,34 +90,13 @@ void RoutePlanner::SpreadCheapest(Cell start, const Costs& extra, const std::fun
   Search(start, std::nullopt, extra, [&](Cell c) { return !visit(c); });
 }
 
-std::optional<RoutePlanner::Cell> RoutePlanner::Nearest(Cell start, const std::function<bool(Cell)>& wanted,
-                                                        std::size_t maxCells) {
-  if (start >= grid_.cellCount()) return {};
-  if (++round_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0u);
-    round_ = 1;
-  }
-  const auto w = static_cast<Cell>(grid_.width());
-  const auto h = static_cast<Cell>(grid_.depth());
-  queue_.clear();
-  queue_.push_back(start);
-  stamp_[start] = round_;
-  for (std::size_t k = 0; k < queue_.size() && k < maxCells; ++k) {
-    const Cell c = queue_[k];
-    if (wanted(c)) return c;
-    const Cell i = c % w;
-    const Cell j = c / w;
-    const auto visit = [&](Cell n) {
-      if (stamp_[n] == round_ || grid_.Blocked(n)) return;
-      stamp_[n] = round_;
-      queue_.push_back(n);
-    };
-    if (i > 0) visit(c - 1);
-    if (i + 1 < w) visit(c + 1);
-    if (j > 0) visit(c - w);
-    if (j + 1 < h) visit(c + w);
-  }
-  return {};
+std::optional<RoutePlanner::Cell> RoutePlanner::Nearest(Cell start, const std::function<bool(Cell)>& wanted) {
+  std::optional<Cell> found;
+  Spread(start, {}, [&](Cell c) {
+    if (wanted(c)) found = c;
+    return !found;
+  });
+  return found;
 }
 
 void RoutePlanner::Spread(Cell start, std::span<const std::uint8_t> watched, const std::function<bool(Cell)>& visit) {

@@ -36,7 +36,7 @@ class RoutePlanner {
   /// taken rather than entering it. False when goal cannot be reached; route is then empty.
   bool Plan(Cell start, Cell goal, const Costs& extra, std::vector<Cell>& route);
   /// The open cell nearest to start by walking (side by side) for which wanted holds.
-  std::optional<Cell> Nearest(Cell start, const std::function<bool(Cell)>& wanted, std::size_t maxCells = 1u << 20);
+  std::optional<Cell> Nearest(Cell start, const std::function<bool(Cell)>& wanted);
   /// Visits the open cells in the order a walk from start reaches them, until visit returns
   /// false. A walk that has left the watched cells does not go back in.
   void Spread(Cell start, std::span<const std::uint8_t> watched, const std::function<bool(Cell)>& visit);

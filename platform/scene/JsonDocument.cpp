@@ -14,22 +14,34 @@
 namespace platform {
 namespace {
 
+// Follows a scan of JSON text character by character: Inside(c) holds for every character of a
+// string literal, its quotes included, so scans for structure and numbers can skip them.
+class StringTracker {
+ public:
+  bool Inside(char c) {
+    if (!inString_) return inString_ = c == '"';
+    if (escaped_)
+      escaped_ = false;
+    else if (c == '\\')
+      escaped_ = true;
+    else if (c == '"')
+      inString_ = false;
+    return true;
+  }
+
+ private:
+  bool inString_ = false;
+  bool escaped_ = false;
+};
+
 // Deepest nesting of arrays and objects, found by a scan that skips strings; a deep document is
 // refused before any of it is built.
 int NestingDepth(std::string_view text) {
   int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
+  StringTracker strings;
   for (char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
+    if (strings.Inside(c)) continue;
+    if (c == '[' || c == '{') {
       deepest = std::max(deepest, ++depth);
     } else if (c == ']' || c == '}') {
       --depth;
@@ -53,22 +65,10 @@ std::string LineColumn(std::string_view text, std::size_t byte) {
 
 // The first number literal that no double holds (1e999) or an integer past 64 bits; "" if none.
 std::string FirstNumberOutOfRange(std::string_view text, const std::string& name) {
-  bool inString = false, escaped = false;
+  StringTracker strings;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-      continue;
-    }
+    const char c = text[i];
+    if (strings.Inside(c)) continue;
     if (c != '-' && (c < '0' || c > '9')) continue;
     std::size_t end = i;
     bool integer = true;
