@@ -126,7 +126,7 @@ Autopilot::~Autopilot() = default;
 
 void Autopilot::EndOfFrame() {
   GameManager* gm = GameManager::GM.get();
-  if (gm && (!level_ || level_->gm.get() != gm)) {
+  if (gm && preparedFor_.get() != gm) {
     // Reading the level's floor is part of loading it, counted apart from the planning.
     const auto began = std::chrono::steady_clock::now();
     Prepare();
@@ -137,8 +137,8 @@ void Autopilot::EndOfFrame() {
     level_.reset();
   } else {
     if (level_ && gm->gameState == GameManager::GameState::Start && level_->player) {
-      // A look at the level is spread over consecutive frames, so no frame carries all of it:
-      // what the watchers see, where the residents will look, what the cells cost, the decision.
+      // A look at the level is spread over three frames, so no frame carries all of it: what the
+      // watchers see and where the residents will look, then what the cells cost, then the decision.
       if (stage_ == 0 && Time::time() >= nextThink_) {
         nextThink_ = Time::time() + kThinkInterval;
         stage_ = 1;
@@ -163,6 +163,8 @@ void Autopilot::EndOfFrame() {
 }
 
 void Autopilot::Prepare() {
+  // Once per level, whether or not it can be played: a level it cannot read is said once.
+  preparedFor_ = GameManager::GM;
   level_.reset();
   mode_ = Mode::Hold;
   nextThink_ = 0.0f;

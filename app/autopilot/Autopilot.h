@@ -10,6 +10,7 @@
 
 #include "app/autopilot/RoutePlanner.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -18,6 +19,7 @@ class InputSystem;
 }  // namespace platform
 
 class FollowAI;
+class GameManager;
 
 namespace app {
 
@@ -62,6 +64,7 @@ class Autopilot : public platform::EngineSystem {
 
   platform::Engine& engine_;
   platform::InputSystem& input_;
+  platform::Ref<GameManager> preparedFor_;
   std::unique_ptr<Level> level_;
   std::unique_ptr<std::ostream> record_;
   Mode mode_ = Mode::Hold;

@@ -199,6 +199,23 @@ TEST_P(GeneratedStreet, CheckLevelFindsTheBellThatIsWalledIn) {
   EXPECT_EQ(check.err, path + ": bell '" + street.bells[1] + "' cannot be reached on foot\n");
 }
 
+TEST(GeneratedStreetWithoutGround, TheAutopilotSaysOnceThatItCannotPlayAndStandsStill) {
+  Layout street = Generate(7);
+  for (json& o : street.scene["objects"])
+    if (o.value("name", "") == "Ground") o["name"] = "Lawn";
+  TempFolder dir;
+  const std::string content = ContentWith(street, dir);
+  const RunResult run = Execute(std::string(DOORSTEP_BINARY) + " --headless --content " + content +
+                                    " --scene 2 --seconds 3 --autopilot --data-dir " + dir.path() + "/data",
+                                dir);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::size_t lines = 0;
+  for (std::size_t at = run.err.find("autopilot: "); at != std::string::npos; at = run.err.find("autopilot: ", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << run.err;
+  EXPECT_NE(run.err.find("no \"Ground\""), std::string::npos) << run.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedStreet,
                          testing::Values(7u, 1234u, 20261224u, 1u, 2u, 3u, 4u, 5u, 6u, 8u, 9u, 10u, 11u, 12u, 13u,
                                          14u));
