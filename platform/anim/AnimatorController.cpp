@@ -10,6 +10,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Printable.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/TextPosition.h"
 
 namespace platform {
 
@@ -378,19 +379,6 @@ class ControllerReader {
   AnimatorController& c_;
 };
 
-void LineColumn(std::string_view text, std::size_t byte, std::size_t& line, std::size_t& column) {
-  line = 1;
-  column = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-}
-
 }  // namespace
 
 int AnimatorController::FindState(int nameHash) const {
@@ -421,8 +409,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
       return true;
     });
   } catch (const Json::parse_error& e) {
-    std::size_t line = 0, column = 0;
-    LineColumn(text, e.byte == 0 ? 0 : e.byte - 1, line, column);
+    const auto [line, column] = TextPosition::Of(text, e.byte == 0 ? 0 : e.byte - 1);
     std::string what = e.what();
     if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
     error = Printable(source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
@@ -437,8 +424,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
     if (open != std::string::npos && close > open) {
       if (auto at = text.find(std::string_view(what).substr(open + 1, close - open - 1));
           at != std::string_view::npos) {
-        std::size_t line = 0, column = 0;
-        LineColumn(text, at, line, column);
+        const auto [line, column] = TextPosition::Of(text, at);
         place = ":" + std::to_string(line) + ":" + std::to_string(column);
       }
     }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Printable.h"
+#include "platform/core/TextPosition.h"
 #include "platform/system/Files.h"
 
 namespace platform {
@@ -51,15 +52,7 @@ int NestingDepth(std::string_view text) {
 }
 
 std::string LineColumn(std::string_view text, std::size_t byte) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
+  const auto [line, column] = TextPosition::Of(text, byte);
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
