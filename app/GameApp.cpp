@@ -5,10 +5,9 @@
 #include <string>
 
 #include "app/AllTypes.h"
+#include "app/GameSystems.h"
 #include "app/autopilot/Autopilot.h"
 #include "app/WatchSystem.h"
-#include "platform/anim/AnimatorSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -19,14 +18,10 @@
 #include "platform/system/Files.h"
 #include "platform/system/Trace.h"
 #include "platform/system/TraceValue.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UISystem.h"
 
 namespace app {
 namespace {
@@ -63,37 +58,30 @@ bool GameApp::SetUpPlatform() {
 }
 
 bool GameApp::InstallSystems(platform::Engine& engine) {
-  // Frame order: input, physics, animation, audio, drawing, then scene replacement last, since
-  // it runs at the very end of the frame.
   std::string error;
   auto buildList = platform::BuildList::Load(platform::BuildList::DefaultPath(), error);
   if (!buildList) {
     Fail(error);
     return false;
   }
-  engine.AddSystem(std::make_unique<platform::InputSystem>());
-  engine.AddSystem(std::make_unique<platform::UISystem>());
-  if (!options_.inputFile.empty() && !platform::InputSystem::InstallScript(engine, options_.inputFile, error)) {
+  GameSystemsOptions systems{.window = window_.get(),
+                             .inputFile = options_.inputFile,
+                             .autopilot = options_.autopilot,
+                             .record = nullptr,
+                             .watch = options_.watch,
+                             .buildList = std::move(*buildList)};
+  if (options_.autopilot && !options_.recordFile.empty()) {
+    auto record = std::make_unique<std::ofstream>(options_.recordFile);
+    if (!*record) {
+      Fail("cannot write the recording " + options_.recordFile);
+      return false;
+    }
+    systems.record = std::move(record);
+  }
+  if (!InstallGameSystems(engine, std::move(systems), error)) {
     Fail(error);
     return false;
   }
-  if (options_.autopilot) {
-    std::unique_ptr<std::ofstream> record;
-    if (!options_.recordFile.empty()) {
-      record = std::make_unique<std::ofstream>(options_.recordFile);
-      if (!*record) {
-        Fail("cannot write the recording " + options_.recordFile);
-        return false;
-      }
-    }
-    engine.AddSystem(std::make_unique<Autopilot>(engine, std::move(record)));
-  }
-  engine.AddSystem(std::make_unique<platform::PhysicsSystem>());
-  engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
-  engine.AddSystem(std::make_unique<platform::AudioSystem>(platform::AudioSettings{.openDevice = !options_.headless}));
-  if (window_) engine.AddSystem(std::make_unique<platform::RenderSystem>(*window_));
-  if (!options_.watch.empty()) engine.AddSystem(std::make_unique<WatchSystem>(engine, options_.watch));
-  engine.AddSystem(std::make_unique<platform::SceneSystem>(engine, std::move(*buildList)));
   return true;
 }
 

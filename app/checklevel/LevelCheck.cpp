@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSystems.h"
 #include "app/levelmap/FootGrid.h"
 #include "app/levelmap/Footprint.h"
 #include "app/levelmap/LevelFloor.h"
@@ -17,14 +18,9 @@
 #include "game/interaction/BellTrigger.h"
 #include "game/watchers/FollowAI.h"
 #include "game/watchers/VehicleWaypoint.h"
-#include "platform/anim/AnimatorSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneLoader.h"
-#include "platform/ui/UISystem.h"
 
 using namespace platform;
 
@@ -214,11 +210,8 @@ std::vector<std::string> LevelCheck::Run(const std::string& scenePath) {
   const auto plan = SceneLoader::Prepare(scenePath, error);
   if (!plan) return {error};
   Engine engine;
-  engine.AddSystem(std::make_unique<InputSystem>());
-  engine.AddSystem(std::make_unique<UISystem>());
-  engine.AddSystem(std::make_unique<PhysicsSystem>());
-  engine.AddSystem(std::make_unique<AnimatorSystem>());
-  engine.AddSystem(std::make_unique<AudioSystem>(AudioSettings{.openDevice = false}));
+  // The level is looked at in the engine the game runs, headless and without scene loading.
+  if (!InstallGameSystems(engine, {}, error)) return {error};
   plan->Build(engine);
   return Checker(scenePath, engine).Run();
 }

@@ -13,19 +13,15 @@
 #include <vector>
 
 #include "app/AllTypes.h"
+#include "app/GameSystems.h"
 #include "app/autopilot/Autopilot.h"
 #include "game/flow/GameManager.h"
-#include "platform/anim/AnimatorSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/BuildList.h"
 #include "platform/scene/SceneSystem.h"
-#include "platform/ui/UISystem.h"
 
 using namespace platform;
 
@@ -47,14 +43,10 @@ struct Run {
     std::string error;
     auto buildList = BuildList::Load(BuildList::DefaultPath(), error);
     if (!buildList) throw std::runtime_error(error);
-    engine.AddSystem(std::make_unique<InputSystem>());
-    engine.AddSystem(std::make_unique<UISystem>());
-    if (!replay.empty() && !InputSystem::InstallScript(engine, replay, error)) throw std::runtime_error(error);
-    if (withAutopilot) autopilot = &engine.AddSystem(std::make_unique<app::Autopilot>(engine));
-    engine.AddSystem(std::make_unique<PhysicsSystem>());
-    engine.AddSystem(std::make_unique<AnimatorSystem>());
-    engine.AddSystem(std::make_unique<AudioSystem>(AudioSettings{.openDevice = false}));
-    engine.AddSystem(std::make_unique<SceneSystem>(engine, std::move(*buildList)));
+    if (!app::InstallGameSystems(
+            engine, {.inputFile = replay, .autopilot = withAutopilot, .buildList = std::move(*buildList)}, error))
+      throw std::runtime_error(error);
+    autopilot = engine.GetSystem<app::Autopilot>();
     if (!engine.GetSystem<SceneSystem>()->LoadNow(scene)) throw std::runtime_error("cannot load the level");
   }
   ~Run() { PlayerPrefs::Close(); }

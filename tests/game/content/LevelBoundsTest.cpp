@@ -6,22 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "app/GameSystems.h"
 #include "game/player/vThirdPersonController.h"
 #include "game/player/vThirdPersonInput.h"
-#include "platform/anim/AnimatorSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/BuildList.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Joystick.h"
-#include "platform/ui/UISystem.h"
 
 using namespace platform;
 
@@ -80,12 +77,9 @@ class LevelBounds : public testing::TestWithParam<Walk> {
   Engine& StartEngine() {
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
-    input_ = &e.AddSystem(std::make_unique<InputSystem>());
-    e.AddSystem(std::make_unique<UISystem>());
-    e.AddSystem(std::make_unique<PhysicsSystem>());
-    e.AddSystem(std::make_unique<AnimatorSystem>());
-    e.AddSystem(std::make_unique<AudioSystem>(AudioSettings{.openDevice = false}));
-    e.AddSystem(std::make_unique<SceneSystem>(e, Levels()));
+    std::string error;
+    if (!app::InstallGameSystems(e, {.buildList = Levels()}, error)) ADD_FAILURE() << error;
+    input_ = e.GetSystem<InputSystem>();
     return e;
   }
 

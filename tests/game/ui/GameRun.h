@@ -6,20 +6,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/GameSystems.h"
 #include "game/ui/LoadingScreen.h"
-#include "platform/anim/AnimatorSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
-#include "platform/input/InputSystem.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/AsyncOperation.h"
 #include "platform/scene/BuildList.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UISystem.h"
 
 namespace menutest {
 
@@ -43,12 +39,8 @@ class GameRun {
     std::string error;
     auto build = platform::BuildList::Load(platform::BuildList::DefaultPath(), error);
     if (!build) throw std::runtime_error(error);
-    engine.AddSystem(std::make_unique<platform::InputSystem>());
-    engine.AddSystem(std::make_unique<platform::UISystem>());
-    engine.AddSystem(std::make_unique<platform::PhysicsSystem>());
-    engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
-    engine.AddSystem(std::make_unique<platform::AudioSystem>(platform::AudioSettings{.openDevice = false}));
-    scenes = &engine.AddSystem(std::make_unique<platform::SceneSystem>(engine, std::move(*build)));
+    if (!app::InstallGameSystems(engine, {.buildList = std::move(*build)}, error)) throw std::runtime_error(error);
+    scenes = engine.GetSystem<platform::SceneSystem>();
     if (!scenes->LoadNow(startScene)) throw std::runtime_error("cannot load scene " + std::to_string(startScene));
   }
 

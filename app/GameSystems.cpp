@@ -1,0 +1,35 @@
+#include "app/GameSystems.h"
+
+#include "app/WatchSystem.h"
+#include "app/autopilot/Autopilot.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/ui/UISystem.h"
+
+namespace app {
+
+bool InstallGameSystems(platform::Engine& engine, GameSystemsOptions options, std::string& error) {
+  // Input comes first so that UI presses see this frame's input; the autopilot queues its input
+  // for the next frame's InputSystem; scene replacement comes last, at the very end of the frame.
+  engine.AddSystem(std::make_unique<platform::InputSystem>());
+  engine.AddSystem(std::make_unique<platform::UISystem>());
+  if (!options.inputFile.empty() && !platform::InputSystem::InstallScript(engine, options.inputFile, error))
+    return false;
+  if (options.autopilot) engine.AddSystem(std::make_unique<Autopilot>(engine, std::move(options.record)));
+  engine.AddSystem(std::make_unique<platform::PhysicsSystem>());
+  engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
+  engine.AddSystem(
+      std::make_unique<platform::AudioSystem>(platform::AudioSettings{.openDevice = options.window != nullptr}));
+  if (options.window) engine.AddSystem(std::make_unique<platform::RenderSystem>(*options.window));
+  if (!options.watch.empty()) engine.AddSystem(std::make_unique<WatchSystem>(engine, std::move(options.watch)));
+  if (options.buildList)
+    engine.AddSystem(std::make_unique<platform::SceneSystem>(engine, std::move(*options.buildList)));
+  return true;
+}
+
+}  // namespace app
