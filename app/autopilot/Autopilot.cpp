@@ -274,7 +274,7 @@ void Autopilot::PlanTo(Cell start, Cell goal, bool patient) {
 bool Autopilot::FindHidingPlace(Cell start) {
   Level& l = *level_;
   if (const BellRing* bell = l.rung.get())
-    l.costs.PriceRound(Lookout::RoundOf(*bell));
+    l.costs.PriceRound(Lookout::RoundOf(*bell, l.grid));
   else
     l.costs.PriceRound({});
   // The nearest cell reached without walking into sight that the fewest points of the round

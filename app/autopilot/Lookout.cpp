@@ -35,6 +35,11 @@ constexpr float kCameraMargin = 0.8f;
 constexpr float kCarRadius = 3.0f;
 // A round is looked from every this many metres, not only at its points: it looks as it walks.
 constexpr float kRoundStep = 1.0f;
+// Only the parts of a round over the floor, or this close to it, are looked from: off the floor
+// nothing is seen, and farther than the way to hide keeps from the round (2.5 m) nothing is near.
+constexpr float kBeyondFloor = 3.0f;
+// Farther than any two points of a floor lie apart: a drawn cone reaching past it is cut there.
+constexpr float kFarthest = 2.0f * FootGrid::kMaxSide;
 
 float YawOf(const Vector3& forward) { return std::atan2(forward.x, forward.z) * 180.0f / 3.14159265f; }
 
@@ -71,7 +76,7 @@ void Lookout::Look(SightMap& sights) const {
     corners.push_back(apex);
     const auto out = [&](Vector2 p, float turn) {
       const Vector2 d = p - apex;
-      const float length = glm::length(d) + kConeMargin;
+      const float length = std::min(glm::length(d), kFarthest) + kConeMargin;
       const float yaw =
           (length > kConeMargin ? std::atan2(d.x, d.y) * 180.0f / 3.14159265f : YawOf(t.forward())) + turn;
       corners.push_back(apex + SightMap::Direction(yaw) * length);
@@ -169,7 +174,7 @@ void Lookout::Foresee(const FollowAI& ai, SightMap& sights) const {
   }
 }
 
-Lookout::Round Lookout::RoundOf(const BellRing& bell) {
+Lookout::Round Lookout::RoundOf(const BellRing& bell, const FootGrid& floor) {
   Round r;
   const FollowAI* resident = bell._AI.get();
   if (!resident) {
@@ -191,15 +196,20 @@ Lookout::Round Lookout::RoundOf(const BellRing& bell) {
     const VehicleWaypoint* next = waypoint ? waypoint->nextPoint.get() : nullptr;
     point = next ? &next->transform() : nullptr;
   }
-  // Every metre along each leg of the round, not only its points.
-  for (std::size_t k = 0; k < round.size(); ++k) {
-    const Vector2 a = round[k];
-    const Vector2 b = round[(k + 1) % round.size()];
-    const int steps = std::max(1, static_cast<int>(glm::length(b - a) / kRoundStep));
-    for (int n = 0; n < steps; ++n)
-      r.points.push_back(a + (b - a) * (static_cast<float>(n) / static_cast<float>(steps)));
-  }
+  r.points = Along(round, floor);
   return r;
+}
+
+std::vector<Vector2> Lookout::Along(std::span<const Vector2> round, const FootGrid& floor) {
+  std::vector<Vector2> along;
+  for (std::size_t k = 0; k < round.size(); ++k) {
+    Vector2 a = round[k];
+    Vector2 b = round[(k + 1) % round.size()];
+    if (!floor.Clip(a, b, kBeyondFloor)) continue;
+    const int steps = std::max(1, static_cast<int>(glm::length(b - a) / kRoundStep));
+    for (int n = 0; n < steps; ++n) along.push_back(a + (b - a) * (static_cast<float>(n) / static_cast<float>(steps)));
+  }
+  return along;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // What a level's watchers cover, marked on a SightMap as a player sees them drawn (cones,
 // residents, radar beams, camera footprints, the police car's lane), and where each resident's
 // cone will look over the next seconds of its round.
+#include <span>
 #include <vector>
 
 #include "app/autopilot/SightMap.h"
@@ -36,8 +37,12 @@ class Lookout {
 
   /// Marks what every watcher in view covers now, and where the residents' cones will look soon.
   void Look(SightMap& sights) const;
-  /// The round that the resident of a rung bell walks and looks from, as the level file gives it.
-  static Round RoundOf(const BellRing& bell);
+  /// The round that the resident of a rung bell walks and looks from, as the level file gives it,
+  /// where it passes over the floor.
+  static Round RoundOf(const BellRing& bell, const FootGrid& floor);
+  /// Every metre along the legs of a closed round (its points in order), where they pass over the
+  /// floor or within a few metres of it.
+  static std::vector<platform::Vector2> Along(std::span<const platform::Vector2> round, const FootGrid& floor);
 
  private:
   void Foresee(const FollowAI& resident, SightMap& sights) const;

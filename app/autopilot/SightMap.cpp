@@ -7,6 +7,15 @@ using namespace platform;
 
 namespace app {
 
+namespace {
+
+// A whole number held to [low, high] before it becomes an int; a NaN becomes low.
+int Held(float x, int low, int high) {
+  return x >= static_cast<float>(low) ? (x <= static_cast<float>(high) ? static_cast<int>(x) : high) : low;
+}
+
+}  // namespace
+
 SightMap::SightMap(const FootGrid& grid)
     : grid_(grid), seen_(grid.cellCount(), 0), lowRow_(grid.depth()), lowColumn_(grid.width()) {}
 
@@ -32,12 +41,13 @@ void SightMap::FillPolygon(std::span<const Vector2> corners) {
   if (corners.size() < 3) return;
   // Scanlines through the cell centres, in grid units; each row visits only the edges that
   // span it (edges sorted by their lower end), so a fan of many rays stays cheap.
+  grid_.GridPolygon(corners, points_);
   edges_.clear();
   float lo = 1e30f;
   float hi = -1e30f;
-  for (std::size_t k = 0; k < corners.size(); ++k) {
-    Vector2 a = grid_.GridPoint(corners[k]);
-    Vector2 b = grid_.GridPoint(corners[(k + 1) % corners.size()]);
+  for (std::size_t k = 0; k < points_.size(); ++k) {
+    Vector2 a = points_[k];
+    Vector2 b = points_[(k + 1) % points_.size()];
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
     if (a.y == b.y) continue;
     if (a.y > b.y) std::swap(a, b);
@@ -48,8 +58,8 @@ void SightMap::FillPolygon(std::span<const Vector2> corners) {
   if (edges_.empty()) return;
   std::sort(edges_.begin(), edges_.end(), [](const Edge& x, const Edge& y) { return x.low < y.low; });
   const int w = grid_.width();
-  const int j0 = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
-  const int j1 = std::min(grid_.depth() - 1, static_cast<int>(std::floor(hi - 0.5f)));
+  const int j0 = Held(std::ceil(lo - 0.5f), 0, grid_.depth());
+  const int j1 = Held(std::floor(hi - 0.5f), -1, grid_.depth() - 1);
   std::size_t next = 0;
   active_.clear();
   for (int j = j0; j <= j1; ++j) {
@@ -61,8 +71,8 @@ void SightMap::FillPolygon(std::span<const Vector2> corners) {
     for (const Edge& e : active_) crossings_.push_back(e.x + (z - e.low) * e.slope);
     std::sort(crossings_.begin(), crossings_.end());
     for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
-      const int i0 = std::max(0, static_cast<int>(std::ceil(crossings_[k] - 0.5f)));
-      const int i1 = std::min(w - 1, static_cast<int>(std::floor(crossings_[k + 1] - 0.5f)));
+      const int i0 = Held(std::ceil(crossings_[k] - 0.5f), 0, w);
+      const int i1 = Held(std::floor(crossings_[k + 1] - 0.5f), -1, w - 1);
       for (int i = i0; i <= i1; ++i) seen_[static_cast<Cell>(j) * static_cast<Cell>(w) + static_cast<Cell>(i)] = 1;
       if (i0 <= i1) {
         lowRow_ = std::min(lowRow_, j);

@@ -57,6 +57,7 @@ class SightMap {
   int lowColumn_ = 0;  // and the columns
   int highColumn_ = -1;
   std::vector<platform::Vector2> corners_;
+  std::vector<platform::Vector2> points_;  // a polygon's corners in grid units
   struct Edge {
     float low, high;  // rows the edge spans, in grid units
     float x, slope;   // column at low, and its change per row

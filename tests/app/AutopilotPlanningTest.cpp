@@ -1,13 +1,15 @@
 // The autopilot's map work on small hand-made floors: walking lines, routes round walls and
-// watched ground, and what a fan of sight reaches.
+// watched ground, what a fan of sight reaches, and values far past any floor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <tuple>
 #include <vector>
 
+#include "app/autopilot/Lookout.h"
 #include "app/autopilot/RoutePlanner.h"
 #include "app/autopilot/SightMap.h"
 #include "app/levelmap/FootGrid.h"
@@ -200,6 +202,88 @@ TEST(AutopilotSight, CostsGrowASquareRoundEverySightingUpToTheFloorsEdges) {
   EXPECT_EQ(cost(mi - 4, mj - 4), 3);
   EXPECT_EQ(cost(mi + 5, mj), 0);
   EXPECT_EQ(cost(0, 0), 0);
+}
+
+// Lines, fans and rounds reaching as far as a float goes (a level may say 3e38 m) stay on the
+// floor, in cells, with their way kept.
+TEST(AutopilotFarValues, AWalkTowardsAFarPointCrossesTheFloorOnItsWayAndStopsAtTheEdge) {
+  const FootGrid grid(Floor(), {});
+  const Vector2 from{1.1f, -0.3f};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Vector2 to : {Vector2(1e9f, 0), Vector2(0, -3e38f), Vector2(3e38f, 3e38f), Vector2(-1e6f, 2e6f),
+                           Vector2(-3.4e38f, 1e30f), Vector2(12, 0.7f)}) {
+    std::vector<Cell> crossed;
+    const Vector2 stop = grid.Walk(from, to, [&](Cell c) {
+      crossed.push_back(c);
+      return true;
+    });
+    ASSERT_FALSE(crossed.empty()) << to.x << ", " << to.y;
+    EXPECT_EQ(crossed.front(), At(grid, from.x, from.y));
+    EXPECT_LE(crossed.size(), static_cast<std::size_t>(grid.width() + grid.depth()));
+    for (std::size_t k = 1; k < crossed.size(); ++k) {
+      const long step = static_cast<long>(crossed[k]) - static_cast<long>(crossed[k - 1]);
+      EXPECT_TRUE(step == 1 || step == -1 || step == grid.width() || step == -grid.width()) << "a jump at " << k;
+    }
+    // On the floor's edge, and on the line towards the far point.
+    EXPECT_NEAR(std::max(std::abs(stop.x), std::abs(stop.y)), 10.0f, 1e-3f) << to.x << ", " << to.y;
+    const glm::dvec2 way = glm::dvec2(to) - glm::dvec2(from);
+    const glm::dvec2 went = glm::dvec2(stop) - glm::dvec2(from);
+    EXPECT_NEAR((way.x * went.y - way.y * went.x) / glm::length(way), 0.0, 1e-3) << to.x << ", " << to.y;
+  }
+  // Towards no point at all, or from off the floor: nothing is crossed.
+  for (const auto& [a, b] : std::vector<std::pair<Vector2, Vector2>>{
+           {from, {nan, 0}}, {{3e38f, 0}, from}, {{nan, nan}, from}, {{-1e9f, 0}, {1e9f, 0}}}) {
+    int visits = 0;
+    grid.Walk(a, b, [&](Cell) { return ++visits, true; });
+    EXPECT_EQ(visits, 0) << a.x << " to " << b.x;
+  }
+}
+
+TEST(AutopilotFarValues, FarFansAndPolygonsMarkTheFloorTheyReach) {
+  // A room 10 m square, walled on all four sides.
+  const FootGrid grid(
+      Floor(), {Wall({0, 5}, {5, 0.2f}), Wall({0, -5}, {5, 0.2f}), Wall({5, 0}, {0.2f, 5}), Wall({-5, 0}, {0.2f, 5})});
+  SightMap far(grid);
+  SightMap near(grid);
+  // All round: the walls stop it, however far it would see.
+  far.Fan({0.3f, 0.6f}, 0.0f, 360.0f, 3e38f, 144);
+  near.Fan({0.3f, 0.6f}, 0.0f, 360.0f, 20.0f, 144);
+  EXPECT_TRUE(far.Seen(At(grid, 4.3f, 0)));
+  EXPECT_FALSE(far.Seen(At(grid, 6, 0)));
+  EXPECT_TRUE(std::equal(far.cells().begin(), far.cells().end(), near.cells().begin()));
+
+  // On an open floor a beam that sees 3e38 m reaches the far edge.
+  const FootGrid open(Floor(), {});
+  SightMap beam(open);
+  beam.Fan({0, 0}, 90.0f, 20.0f, 3e38f, 24);
+  EXPECT_TRUE(beam.Seen(At(open, 9.9f, 0)));
+  EXPECT_FALSE(beam.Seen(At(open, -1, 0)));
+
+  // A drawn shape whose corners lie 3e38 m away covers the whole floor; one with a corner that is
+  // no number covers nothing.
+  SightMap shape(open);
+  const Vector2 huge[] = {{-3e38f, -3e38f}, {3e38f, -3e38f}, {0, 3e38f}};
+  shape.FillPolygon(huge);
+  EXPECT_EQ(std::count(shape.cells().begin(), shape.cells().end(), 1), static_cast<long>(open.cellCount()));
+  shape.Clear();
+  const Vector2 broken[] = {{0, 0}, {5, 0}, {std::numeric_limits<float>::quiet_NaN(), 5}};
+  shape.FillPolygon(broken);
+  EXPECT_EQ(std::count(shape.cells().begin(), shape.cells().end(), 1), 0);
+}
+
+TEST(AutopilotFarValues, ARoundIsLookedFromOnlyWhereItPassesOverTheFloor) {
+  const FootGrid grid(Floor(), {});
+  // Two points on the floor, 10 m apart, and one a million metres off.
+  const Vector2 round[] = {{-5, -5}, {5, -5}, {1e6f, 3}};
+  const std::vector<Vector2> along = app::Lookout::Along(round, grid);
+  // The leg on the floor every metre (and the next leg's start); of the far legs only the few
+  // metres over the floor.
+  EXPECT_EQ(std::count_if(along.begin(), along.end(), [](Vector2 p) { return p.y == -5.0f; }), 11);
+  EXPECT_LT(along.size(), 60u);
+  for (const Vector2 p : along) EXPECT_LE(std::max(std::abs(p.x), std::abs(p.y)), 13.0f + 1e-3f);
+  // A round wholly off the floor is looked from nowhere.
+  const Vector2 away[] = {{1e9f, 1e9f}, {2e9f, 1e9f}, {2e9f, 3e9f}};
+  EXPECT_TRUE(app::Lookout::Along(away, grid).empty());
 }
 
 }  // namespace
