@@ -107,9 +107,9 @@ void SightMap::Fan(Vector2 apex, float yaw, float angle, float radius, int rays,
 
 void SightMap::Costs(std::vector<std::uint8_t>& out, std::uint8_t seenCost, std::uint8_t nearCost,
                      int nearCells) const {
-  // A square grown round every seen cell: running counts along each row, then a running count
-  // per column carried down the rows, so every pass reads memory in order. Only the rows and
-  // columns that seen cells can reach are visited.
+  // A square grown round every seen cell, in two passes that each OR a few shifted copies of a
+  // row (which vectorises): every row spread sideways, then every column of that spread up and
+  // down. Only the rows and columns that seen cells can reach are visited.
   const int w = grid_.width();
   const int h = grid_.depth();
   const auto row = [w](int j) { return static_cast<std::size_t>(j) * static_cast<std::size_t>(w); };
@@ -119,33 +119,30 @@ void SightMap::Costs(std::vector<std::uint8_t>& out, std::uint8_t seenCost, std:
   const int last = std::min(h - 1, highRow_ + nearCells);
   const int left = std::max(0, lowColumn_ - nearCells);
   const int right = std::min(w - 1, highColumn_ + nearCells);
-  rows_.assign(seen_.size(), 0);
+  rows_.resize(seen_.size());
   for (int j = lowRow_; j <= highRow_; ++j) {
     const std::uint8_t* in = seen_.data() + row(j);
     std::uint8_t* across = rows_.data() + row(j);
-    int count = 0;
-    for (int i = std::max(0, left - nearCells - 1); i < std::min(left + nearCells, w); ++i) count += in[i];
-    for (int i = left; i <= right; ++i) {
-      if (i + nearCells < w) count += in[i + nearCells];
-      if (i - nearCells - 1 >= 0) count -= in[i - nearCells - 1];
-      across[i] = count > 0;
+    std::fill(across + left, across + right + 1, std::uint8_t{0});
+    for (int d = -nearCells; d <= nearCells; ++d) {
+      const int from = std::max(left, -d);
+      const int to = std::min(right, w - 1 - d);
+      for (int i = from; i <= to; ++i) across[i] |= in[i + d];
     }
   }
-  columns_.assign(static_cast<std::size_t>(w), 0);
-  for (int j = first; j < std::min(first + nearCells, h); ++j)
-    for (int i = left; i <= right; ++i)
-      columns_[static_cast<std::size_t>(i)] += rows_[row(j) + static_cast<std::size_t>(i)];
+  near_.resize(static_cast<std::size_t>(w));
   for (int j = first; j <= last; ++j) {
-    if (j + nearCells < h)
-      for (int i = left; i <= right; ++i)
-        columns_[static_cast<std::size_t>(i)] += rows_[row(j + nearCells) + static_cast<std::size_t>(i)];
-    if (j - nearCells - 1 >= first)
-      for (int i = left; i <= right; ++i)
-        columns_[static_cast<std::size_t>(i)] -= rows_[row(j - nearCells - 1) + static_cast<std::size_t>(i)];
+    std::uint8_t* near = near_.data();
+    std::fill(near + left, near + right + 1, std::uint8_t{0});
+    for (int k = std::max(lowRow_, j - nearCells); k <= std::min(highRow_, j + nearCells); ++k) {
+      const std::uint8_t* across = rows_.data() + row(k);
+      for (int i = left; i <= right; ++i) near[i] |= across[i];
+    }
     const std::uint8_t* in = seen_.data() + row(j);
     std::uint8_t* cost = out.data() + row(j);
-    for (int i = left; i <= right; ++i)
-      cost[i] = in[i] ? seenCost : columns_[static_cast<std::size_t>(i)] > 0 ? nearCost : 0;
+    // A seen cell is near itself, so this is seenCost where seen and nearCost where only near.
+    const auto extra = static_cast<std::uint8_t>(seenCost - nearCost);
+    for (int i = left; i <= right; ++i) cost[i] = static_cast<std::uint8_t>(near[i] * nearCost + in[i] * extra);
   }
 }
 

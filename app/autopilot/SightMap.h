@@ -66,7 +66,7 @@ class SightMap {
   std::vector<Edge> active_;
   std::vector<float> crossings_;
   mutable std::vector<std::uint8_t> rows_;  // a seen cell within reach along the row
-  mutable std::vector<int> columns_;
+  mutable std::vector<std::uint8_t> near_;  // and within reach up or down the column, for one row
 };
 
 }  // namespace app
