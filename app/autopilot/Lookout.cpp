@@ -56,7 +56,6 @@ Lookout::Lookout(Engine& engine) {
 Lookout::~Lookout() = default;
 
 void Lookout::Look(SightMap& sights) const {
-  sights.Clear();
   std::vector<Vector2> corners;
   for (const Ref<FieldOfView>& ref : cones_) {
     FieldOfView* cone = ref.get();
@@ -121,14 +120,17 @@ void Lookout::Look(SightMap& sights) const {
       }
     }
   }
+}
+
+void Lookout::Foresee(SightMap& sights) const {
   for (const Ref<FollowAI>& ref : residents_)
-    if (FollowAI* ai = ref.get(); ai && ai->gameObject().activeInHierarchy()) Foresee(*ai, sights);
+    if (FollowAI* ai = ref.get(); ai && ai->gameObject().activeInHierarchy()) ForeseeRound(*ai, sights);
 }
 
 // Where a resident's cone will look over the next seconds: it walks its round (the level's
 // route points, at their speeds, waiting where they say) facing the way it walks, and a cone
 // that is off comes on a second after a point that switches it on.
-void Lookout::Foresee(const FollowAI& ai, SightMap& sights) const {
+void Lookout::ForeseeRound(const FollowAI& ai, SightMap& sights) const {
   const FieldOfView* cone = ai.fieldOfView.get();
   if (!cone) return;
   bool on = cone->gameObject().activeInHierarchy();

@@ -35,8 +35,10 @@ class Lookout {
   explicit Lookout(platform::Engine& engine);
   ~Lookout();
 
-  /// Marks what every watcher in view covers now, and where the residents' cones will look soon.
+  /// Marks what every watcher in view covers now.
   void Look(SightMap& sights) const;
+  /// Marks where the residents' cones will look over the next seconds.
+  void Foresee(SightMap& sights) const;
   /// The round that the resident of a rung bell walks and looks from, as the level file gives it,
   /// where it passes over the floor.
   static Round RoundOf(const BellRing& bell, const FootGrid& floor);
@@ -45,7 +47,7 @@ class Lookout {
   static std::vector<platform::Vector2> Along(std::span<const platform::Vector2> round, const FootGrid& floor);
 
  private:
-  void Foresee(const FollowAI& resident, SightMap& sights) const;
+  void ForeseeRound(const FollowAI& resident, SightMap& sights) const;
 
   std::vector<platform::Ref<FieldOfView>> cones_;
   std::vector<platform::Ref<FollowAI>> residents_;

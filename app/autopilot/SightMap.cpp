@@ -86,6 +86,8 @@ void SightMap::FillPolygon(std::span<const Vector2> corners) {
 
 void SightMap::Fan(Vector2 apex, float yaw, float angle, float radius, int rays, float reach) {
   rays = std::max(rays, 2);
+  if constexpr (!kSeesOutOfSolids)
+    if (const auto c = grid_.CellOf(Vector3(apex.x, 0.0f, apex.y)); c && grid_.Opaque(*c)) return;
   corners_.clear();
   corners_.push_back(apex);
   for (int k = 0; k < rays; ++k) {

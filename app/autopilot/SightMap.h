@@ -32,9 +32,14 @@ class SightMap {
 
   /// Marks the cells whose centres lie inside a simple polygon on the floor (x, z).
   void FillPolygon(std::span<const platform::Vector2> corners);
+  /// Whether a watcher whose eye stands inside a solid (a resident indoors) sees out of it, as
+  /// the game's watchers do, or sees nothing. Every fan of sight the autopilot foresees, of the
+  /// watchers now and of a round it hides from, follows this one rule.
+  static constexpr bool kSeesOutOfSolids = true;
+
   /// A fan of sight from apex: `rays` lines spread evenly over angle degrees about yaw (degrees,
   /// 0 along +z, clockwise seen from above), each stopped by the first opaque cell after any the
-  /// apex stands in (a watcher inside a solid sees out of it), plus reach beyond where they stop.
+  /// apex stands in (see kSeesOutOfSolids), plus reach beyond where they stop.
   void Fan(platform::Vector2 apex, float yaw, float angle, float radius, int rays, float reach = 0.0f);
   void Disc(platform::Vector2 centre, float radius);
   /// A footprint grown by margin on every side.
