@@ -10,6 +10,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/input/InputTypes.h"
+#include "platform/net/NetTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
   platform::RegisterAudioTypes();
   platform::RegisterCameraTypes();
   platform::RegisterInputTypes();
+  platform::RegisterNetTypes();
   platform::RegisterPhysicsTypes();
   platform::RegisterRenderTypes();
   platform::RegisterUiTypes();
