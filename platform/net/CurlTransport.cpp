@@ -114,8 +114,8 @@ void CurlTransport::Drain(std::vector<HttpReply>& finished) {
   int left = 0;
   while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
-    auto it = std::find_if(transfers_.begin(), transfers_.end(),
-                           [&](const auto& t) { return t->easy == msg->easy_handle; });
+    auto it =
+        std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
     if (it == transfers_.end()) continue;
     Transfer& t = **it;
     HttpReply reply;

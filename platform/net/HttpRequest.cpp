@@ -6,8 +6,13 @@ namespace platform {
 namespace {
 
 const HttpRequest::State& None() {
-  static const HttpRequest::State none{.url = {}, .kind = HttpKind::Text, .done = true, .status = 0,
-                                       .error = "no request was made", .text = {}, .image = nullptr};
+  static const HttpRequest::State none{.url = {},
+                                       .kind = HttpKind::Text,
+                                       .done = true,
+                                       .status = 0,
+                                       .error = "no request was made",
+                                       .text = {},
+                                       .image = nullptr};
   return none;
 }
 

@@ -46,7 +46,8 @@ HttpRequest NetSystem::Get(std::string url, HttpKind kind) {
   state->kind = kind;
   const std::uint64_t id = nextId_++;
   if (std::string refusal = UrlRule::Refusal(state->url, outsideHostsAllowed()); !refusal.empty())
-    Fail(id, state, 0, refusal == UrlRule::HeadlessRefusal ? refusal : "refused " + PrintableText(state->url) + ": " + refusal);
+    Fail(id, state, 0,
+         refusal == UrlRule::HeadlessRefusal ? refusal : "refused " + PrintableText(state->url) + ": " + refusal);
   else
     Begin(id, state->url, state, 0);
   return HttpRequest(state);
@@ -59,7 +60,8 @@ void NetSystem::Begin(std::uint64_t id, const std::string& url, const std::share
   using Clock = std::chrono::steady_clock;
   // One time limit for the request, its redirects included.
   auto& entry = inFlight_[id];
-  if (hops == 0) entry.deadline = Clock::now() + std::chrono::milliseconds(Milliseconds(image ? s.imageSeconds : s.textSeconds));
+  if (hops == 0)
+    entry.deadline = Clock::now() + std::chrono::milliseconds(Milliseconds(image ? s.imageSeconds : s.textSeconds));
   entry.state = state;
   entry.hops = hops;
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(entry.deadline - Clock::now()).count();
@@ -97,7 +99,8 @@ bool NetSystem::Handle(HttpReply reply) {
     }
     // Each hop meets the rules of the first link: no redirect leads to a file or an outside host.
     if (std::string refusal = UrlRule::Refusal(reply.location, outsideHostsAllowed()); !refusal.empty()) {
-      Fail(id, request.state, reply.status, "refused the redirect to " + PrintableText(reply.location) + ": " + refusal);
+      Fail(id, request.state, reply.status,
+           "refused the redirect to " + PrintableText(reply.location) + ": " + refusal);
       return false;
     }
     inFlight_[id].deadline = request.deadline;
@@ -126,17 +129,17 @@ bool NetSystem::Handle(HttpReply reply) {
              std::to_string(side) + " on a side");
   } else {
     const std::size_t bytes = reply.body.size();
-    decoding_.push_back(Decoding{
-        .id = id,
-        .state = request.state,
-        .status = reply.status,
-        .bytes = bytes,
-        .result = std::async(std::launch::async, [body = std::move(reply.body), url = request.state->url] {
-          Decoded d;
-          const auto* pixels = reinterpret_cast<const std::uint8_t*>(body.data());
-          d.image = Sprite::Decode(std::span(pixels, body.size()), d.error, url);
-          return d;
-        })});
+    decoding_.push_back(
+        Decoding{.id = id,
+                 .state = request.state,
+                 .status = reply.status,
+                 .bytes = bytes,
+                 .result = std::async(std::launch::async, [body = std::move(reply.body), url = request.state->url] {
+                   Decoded d;
+                   const auto* pixels = reinterpret_cast<const std::uint8_t*>(body.data());
+                   d.image = Sprite::Decode(std::span(pixels, body.size()), d.error, url);
+                   return d;
+                 })});
   }
   return false;
 }
@@ -166,7 +169,8 @@ void NetSystem::ReadInput() {
   }
   if (ready_.empty()) return;
   // Headless runs hand results over in the order they were asked for, whatever the sockets did.
-  if (headless_) std::stable_sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.id < b.id; });
+  if (headless_)
+    std::stable_sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.id < b.id; });
   std::vector<Ready> ready = std::move(ready_);
   ready_.clear();
   for (Ready& r : ready) Deliver(r);

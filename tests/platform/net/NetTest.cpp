@@ -183,7 +183,8 @@ TEST_F(NetFixture, EveryHeadlessTransferEndsWithinItsLimitsAndIsDeliveredInTheNe
       {"slow drip", "/slow", HttpKind::Text, 200, "too slow"},
       {"redirect loop", "/loop", HttpKind::Text, 302, "more than 3 redirects"},
       {"redirect to a file", "/to-file", HttpKind::Text, 302, "refused the redirect to file:///etc/passwd: only https"},
-      {"redirect to an outside host", "/to-outside", HttpKind::Text, 302, "https://outside.example/x.txt: outside hosts are off"},
+      {"redirect to an outside host", "/to-outside", HttpKind::Text, 302,
+       "https://outside.example/x.txt: outside hosts are off"},
       {"not a PNG", "/ok.txt", HttpKind::Image, 200, "not a PNG image"},
       {"60000x60000 header", "/huge.png", HttpKind::Image, 200, "60000x60000 is larger than 512 on a side"},
       {"undecodable PNG", "/broken.png", HttpKind::Image, 200, "cannot decode the image"},
@@ -290,12 +291,18 @@ TEST(NetRules, LinksAreFetchedOnlyOverHttpsOrFromThisMachine) {
     bool headless;
   };
   const Rule rules[] = {
-      {"https://remote.doorstep.example/a.txt", true, false}, {"http://127.0.0.1:8080/a.txt", true, true},
-      {"http://[::1]:8080/a.txt", true, true},                {"http://LOCALHOST/a.txt", true, true},
-      {"https://localhost/a.txt", true, true},                {"http://remote.doorstep.example/a.txt", false, false},
-      {"http://127.0.0.2/a.txt", false, false},               {"file:///etc/passwd", false, false},
-      {"gopher://127.0.0.1/", false, false},                  {"data:text/plain,hi", false, false},
-      {"https://127.0.0.1.outside.example/", true, false},    {"", false, false},
+      {"https://remote.doorstep.example/a.txt", true, false},
+      {"http://127.0.0.1:8080/a.txt", true, true},
+      {"http://[::1]:8080/a.txt", true, true},
+      {"http://LOCALHOST/a.txt", true, true},
+      {"https://localhost/a.txt", true, true},
+      {"http://remote.doorstep.example/a.txt", false, false},
+      {"http://127.0.0.2/a.txt", false, false},
+      {"file:///etc/passwd", false, false},
+      {"gopher://127.0.0.1/", false, false},
+      {"data:text/plain,hi", false, false},
+      {"https://127.0.0.1.outside.example/", true, false},
+      {"", false, false},
   };
   for (const Rule& r : rules) {
     EXPECT_EQ(UrlRule::Refusal(r.url, true).empty(), r.window) << r.url;
