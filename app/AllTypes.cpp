@@ -6,6 +6,7 @@
 #include "game/ui/GameUiTypes.h"
 #include "game/watchers/WatcherTypes.h"
 #include "services/ads/AdsTypes.h"
+#include "services/remote/RemoteTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/camera/CameraTypes.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
   RegisterWatcherTypes();
   RegisterInteractionTypes();
   RegisterAdsTypes();
+  RegisterRemoteTypes();
 }
 
 }  // namespace app

@@ -9,7 +9,16 @@ std::mt19937_64& Random::Engine() {
   return engine;
 }
 
-void Random::InitState(std::uint64_t seed) { Engine().seed(seed); }
+namespace {
+std::uint64_t runSeed = 0;
+}  // namespace
+
+void Random::InitState(std::uint64_t seed) {
+  runSeed = seed;
+  Engine().seed(seed);
+}
+
+std::uint64_t Random::seed() { return runSeed; }
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;

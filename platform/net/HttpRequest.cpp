@@ -8,6 +8,7 @@ namespace {
 const HttpRequest::State& None() {
   static const HttpRequest::State none{.url = {},
                                        .kind = HttpKind::Text,
+                                       .askedFrame = 0,
                                        .done = true,
                                        .status = 0,
                                        .error = "no request was made",

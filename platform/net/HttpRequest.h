@@ -49,6 +49,8 @@ class HttpRequest {
 struct HttpRequest::State {
   std::string url;
   HttpKind kind = HttpKind::Text;
+  /// The frame it was asked in: its result comes in a later one.
+  long long askedFrame = 0;
   bool done = false;
   long status = 0;
   std::string error;

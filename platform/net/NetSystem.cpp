@@ -4,6 +4,7 @@
 #include <chrono>
 #include <span>
 
+#include "platform/core/Time.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/PngHeader.h"
 #include "platform/net/UrlRule.h"
@@ -44,6 +45,7 @@ HttpRequest NetSystem::Get(std::string url, HttpKind kind) {
   auto state = std::make_shared<HttpRequest::State>();
   state->url = std::move(url);
   state->kind = kind;
+  state->askedFrame = Time::frameCount();
   const std::uint64_t id = nextId_++;
   if (std::string refusal = UrlRule::Refusal(state->url, outsideHostsAllowed()); !refusal.empty())
     Fail(id, state, 0,
@@ -171,9 +173,17 @@ void NetSystem::ReadInput() {
   // Headless runs hand results over in the order they were asked for, whatever the sockets did.
   if (headless_)
     std::stable_sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) { return a.id < b.id; });
+  // A request asked for earlier in this very step (by a button press) waits for the next frame,
+  // like every other: a result never comes in the frame that asked for it.
+  const long long frame = Time::frameCount();
   std::vector<Ready> ready = std::move(ready_);
   ready_.clear();
-  for (Ready& r : ready) Deliver(r);
+  for (Ready& r : ready) {
+    if (r.state->askedFrame >= frame)
+      ready_.push_back(std::move(r));
+    else
+      Deliver(r);
+  }
 }
 
 void NetSystem::Deliver(Ready& r) {

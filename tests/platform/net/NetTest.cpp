@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -47,6 +48,8 @@ std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
   be(0);  // the chunk's CRC: never read, the sides are refused first
   return bytes;
 }
+
+constexpr float kDt = 1.0f / 60.0f;
 
 NetSettings ShortLimits() {
   NetSettings s;
@@ -127,6 +130,7 @@ class NetFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    engine_.reset();
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -150,6 +154,16 @@ class NetFixture : public ::testing::Test {
   }
 
   std::string Url(const std::string& path) const { return server_.address() + path; }
+
+  /// An engine whose only system is a net layer over libcurl with short limits.
+  NetSystem& Net(bool headless) {
+    return engine_->AddSystem(
+        std::make_unique<NetSystem>(NetOptions{.headless = headless, .transport = nullptr, .settings = ShortLimits()}));
+  }
+  void Step() { engine_->Frame(kDt); }
+
+  // Goes before the server stops, so that no kept-alive connection holds a server thread.
+  std::optional<Engine> engine_{std::in_place};
 
   LoopbackServer server_;
   std::string refusedAddress_;
@@ -194,7 +208,7 @@ TEST_F(NetFixture, EveryHeadlessTransferEndsWithinItsLimitsAndIsDeliveredInTheNe
       {"https to an outside host", "https://outside.example/x.txt", HttpKind::Text, 0, UrlRule::HeadlessRefusal},
       {"not a link", "nothing here", HttpKind::Text, 0, "refused nothing here: a link holds no spaces"},
   };
-  NetSystem net({.headless = true, .transport = nullptr, .settings = ShortLimits()});
+  NetSystem& net = Net(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string url = c.url;
@@ -204,7 +218,7 @@ TEST_F(NetFixture, EveryHeadlessTransferEndsWithinItsLimitsAndIsDeliveredInTheNe
       url = Url(url);
     HttpRequest request = c.kind == HttpKind::Text ? Http::GetText(url) : Http::GetImage(url);
     EXPECT_FALSE(request.isDone()) << "results come at the next frame's first step";
-    net.ReadInput();
+    Step();
     ASSERT_TRUE(request.isDone());
     EXPECT_EQ(net.pending(), 0u);
     EXPECT_EQ(request.status(), c.status) << request.error();
@@ -221,10 +235,10 @@ TEST_F(NetFixture, EveryHeadlessTransferEndsWithinItsLimitsAndIsDeliveredInTheNe
 }
 
 TEST_F(NetFixture, RepliesCarryTheirTextAndDecodedImage) {
-  NetSystem net({.headless = true, .transport = nullptr, .settings = ShortLimits()});
+  Net(true);
   HttpRequest text = Http::GetText(Url("/hop"));
   HttpRequest image = Http::GetImage(Url("/icon.png"));
-  net.ReadInput();
+  Step();
   EXPECT_EQ(text.text(), "hello");
   ASSERT_TRUE(image.image());
   std::string error;
@@ -235,18 +249,18 @@ TEST_F(NetFixture, RepliesCarryTheirTextAndDecodedImage) {
 }
 
 TEST_F(NetFixture, AWindowFrameNeverWaitsForATransfer) {
-  NetSystem net({.headless = false, .transport = nullptr, .settings = ShortLimits()});
+  Net(false);
   HttpRequest held = Http::GetText(Url("/held"));
   HttpRequest image = Http::GetImage(Url("/icon.png"));
   // Had a frame waited for the held reply, it would have ended by the low-speed limit.
-  for (int frame = 0; frame < 200; ++frame) net.ReadInput();
+  for (int frame = 0; frame < 200; ++frame) Step();
   EXPECT_FALSE(held.isDone());
   Release();
   // Frames go on without waiting; the replies come in whichever frame they are ready.
   const auto safety = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   long long frames = 0;
   while ((!held.isDone() || !image.isDone()) && std::chrono::steady_clock::now() < safety) {
-    net.ReadInput();
+    Step();
     std::this_thread::yield();
     ++frames;
   }
@@ -260,13 +274,11 @@ TEST_F(NetFixture, EachDeliveryIsOneHttpTraceLine) {
   TempFolder folder;
   const std::string path = folder.path() + "/trace.jsonl";
   ASSERT_TRUE(Trace::Open(path));
-  {
-    NetSystem net({.headless = true, .transport = nullptr, .settings = ShortLimits()});
-    Http::GetText(Url("/ok.txt"));
-    Http::GetText(Url("/404"));
-    Http::GetText("https://outside.example/");
-    net.ReadInput();
-  }
+  Net(true);
+  Http::GetText(Url("/ok.txt"));
+  Http::GetText(Url("/404"));
+  Http::GetText("https://outside.example/");
+  Step();
   Trace::Close();
   std::vector<nlohmann::json> lines;
   std::istringstream in(ReadFile(path));
@@ -358,6 +370,28 @@ TEST(ScriptedNet, RepliesComeAtTheirFrameInTheOrderAskedAndANeverReplyNeverComes
   for (int i = 0; i < 100; ++i) engine.Frame(1.0f / 60);
   EXPECT_FALSE(never.isDone());
   EXPECT_EQ(transport.requested().size(), 5u);
+}
+
+// Asks at frame step 1, ahead of the net layer, as a button press does.
+class AskingSystem : public EngineSystem {
+ public:
+  void ReadInput() override {
+    if (Time::frameCount() == 3) request = Http::GetText("https://a.example/2");
+    if (request.isDone() && doneFrame == 0) doneFrame = Time::frameCount();
+  }
+  HttpRequest request{std::make_shared<HttpRequest::State>()};
+  long long doneFrame = 0;
+};
+
+TEST(ScriptedNet, ARequestAskedInTheFirstStepOfAFrameIsDeliveredInTheNext) {
+  Engine engine;
+  AskingSystem& asking = engine.AddSystem(std::make_unique<AskingSystem>());
+  auto scripted = std::make_unique<ScriptedTransport>();
+  scripted->Set("https://a.example/2", {.status = 200, .body = "two"});
+  engine.AddSystem(std::make_unique<NetSystem>(NetOptions{.headless = true, .transport = std::move(scripted)}));
+  for (int i = 0; i < 6; ++i) engine.Frame(1.0f / 60);
+  EXPECT_EQ(asking.request.text(), "two");
+  EXPECT_EQ(asking.doneFrame, 5) << "delivered at frame 4's step 1, seen by the asker at frame 5's";
 }
 
 TEST(ScriptedNet, WithoutANetLayerARequestFailsAtOnce) {
