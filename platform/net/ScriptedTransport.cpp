@@ -1,5 +1,7 @@
 #include "platform/net/ScriptedTransport.h"
 
+#include <algorithm>
+
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -15,7 +17,7 @@ void ScriptedTransport::Begin(const HttpTransfer& transfer) {
     p.reply.error = "no scripted reply for " + transfer.url;
   } else {
     const Reply& r = it->second;
-    p.releaseFrame = r.releaseFrame;
+    p.releaseFrame = std::max(r.releaseFrame, Time::frameCount() + r.delayFrames);
     p.never = r.never;
     p.reply.error = r.error;
     if (r.error.empty()) {

@@ -19,6 +19,8 @@ class ScriptedTransport final : public HttpTransport {
     std::string location{};
     /// Not released before this frame (Time::frameCount()); 0: at the first frame after Begin.
     long long releaseFrame = 0;
+    /// Nor before this many frames after the one it was asked in.
+    long long delayFrames = 0;
     /// Never released: the request stays pending for good.
     bool never = false;
   };

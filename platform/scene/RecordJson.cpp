@@ -38,11 +38,13 @@ Json Value(const FieldType& type, const void* address) {
     }
     case FieldKind::Record: {
       const RecordInfo* info = TypeRegistry::Instance().FindRecord(type.type);
-      if (!info) throw std::logic_error(std::string("RecordJson: the record type ") + type.type.name() + " is not registered");
+      if (!info)
+        throw std::logic_error(std::string("RecordJson: the record type ") + type.type.name() + " is not registered");
       return RecordValue(*info, address);
     }
     default:
-      throw std::logic_error("RecordJson: a " + std::string(FieldKindName(type.kind)) + " field cannot be written to a file");
+      throw std::logic_error("RecordJson: a " + std::string(FieldKindName(type.kind)) +
+                             " field cannot be written to a file");
   }
 }
 

@@ -58,7 +58,8 @@ std::optional<ZEL_Data> ZEL_Ads::Decode(std::string_view bytes, std::string& err
   }
   const std::string_view json = bytes.substr(HeaderBytes);
   if (GetU32(bytes, 8) != json.size()) {
-    error = "it says " + std::to_string(GetU32(bytes, 8)) + " bytes of records and holds " + std::to_string(json.size());
+    error =
+        "it says " + std::to_string(GetU32(bytes, 8)) + " bytes of records and holds " + std::to_string(json.size());
     return std::nullopt;
   }
   if (GetU32(bytes, 12) != Crc(json)) {

@@ -23,12 +23,11 @@ namespace {
 // Goes into a URL: empty (the ".txt" case) or one plain file name, never a path.
 std::string CreativeGroupNameFault(const std::string& name) {
   if (name.empty()) return {};
-  if (name.size() > 64) return "the creative group name is longer than 64 characters";
-  if (name == "." || name == "..") return "the creative group name is " + name;
-  for (unsigned char c : name)
-    if (!std::isalnum(c) && c != '-' && c != '_' && c != '.')
-      return "the creative group name '" + PrintableText(name) + "' is not a plain file name";
-  return {};
+  const bool plain = name.size() <= 64 && name != "." && name != ".." &&
+                     std::all_of(name.begin(), name.end(),
+                                 [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; });
+  if (plain) return {};
+  return "the creative group name '" + PrintableText(name.substr(0, 80)) + "' is not a plain file name";
 }
 
 }  // namespace
@@ -184,8 +183,7 @@ bool ZEL_Settings::IsAdValid(int /*index_*/) {
 void ZEL_Settings::GetTargetedAdsList() {
   std::vector<std::string> names;
   if (file_Data_Loaded) names = PlatformNames(file_Data_Loaded->creativeGroup);
-  if (auto self = std::find(names.begin(), names.end(), zEL_Settings_.gameName); self != names.end())
-    names.erase(self);
+  if (auto self = std::find(names.begin(), names.end(), zEL_Settings_.gameName); self != names.end()) names.erase(self);
   if (!names.empty()) newGame = names.front();
   targeted_Apps = std::move(names);
 }
