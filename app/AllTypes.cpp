@@ -6,12 +6,14 @@
 #include "game/ui/GameUiTypes.h"
 #include "game/watchers/WatcherTypes.h"
 #include "services/ads/AdsTypes.h"
+#include "services/engagement/EngagementTypes.h"
 #include "services/remote/RemoteTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/net/NetTypes.h"
+#include "platform/sdk/AttributionTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -24,6 +26,7 @@ void RegisterAllTypes() {
   platform::RegisterCameraTypes();
   platform::RegisterInputTypes();
   platform::RegisterNetTypes();
+  platform::RegisterAttributionTypes();
   platform::RegisterPhysicsTypes();
   platform::RegisterRenderTypes();
   platform::RegisterUiTypes();
@@ -34,6 +37,7 @@ void RegisterAllTypes() {
   RegisterInteractionTypes();
   RegisterAdsTypes();
   RegisterRemoteTypes();
+  RegisterEngagementTypes();
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "platform/net/HttpTransport.h"
 #include "platform/net/NetSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/sdk/AttributionStandIn.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/ui/UISystem.h"
@@ -26,6 +27,7 @@ bool InstallGameSystems(platform::Engine& engine, GameSystemsOptions options, st
   // Downloads finish at step 1 too; a window run never waits for one, a headless run always does.
   engine.AddSystem(std::make_unique<platform::NetSystem>(
       platform::NetOptions{.headless = options.window == nullptr, .transport = std::move(options.transport)}));
+  engine.AddSystem(std::make_unique<platform::AttributionStandIn>());
   engine.AddSystem(std::make_unique<platform::PhysicsSystem>());
   engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
   engine.AddSystem(

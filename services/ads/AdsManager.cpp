@@ -5,10 +5,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/system/Trace.h"
+#include "services/remote/ZEL_Ads.h"
 
 using namespace platform;
 
-DOORSTEP_TYPE(AdsManager) { r.Method("RequestBanner", &AdsManager::RequestBanner); }
+DOORSTEP_TYPE(AdsManager) {
+  r.Field("zEL_Ads", &AdsManager::zEL_Ads).Required().Method("RequestBanner", &AdsManager::RequestBanner);
+}
 
 void AdsManager::Awake() {
   AdsM = this;

@@ -1,6 +1,8 @@
 #include "services/remote/RemoteTypes.h"
 
 #include "platform/core/Reflect.h"
+#include "services/remote/NewGame.h"
+#include "services/remote/SetNativeAd.h"
 #include "services/remote/ZEL_Ads.h"
 #include "services/remote/ZEL_SDK/ZEL_Data.h"
 #include "services/remote/ZEL_SDK/ZEL_Settings.h"
@@ -23,4 +25,6 @@ void RegisterZelTypes() {
 void RegisterRemoteTypes() {
   ZEL_SDK::RegisterZelTypes();
   DOORSTEP_REGISTER(ZEL_Ads);
+  DOORSTEP_REGISTER(SetNativeAd);
+  DOORSTEP_REGISTER(NewGame);
 }

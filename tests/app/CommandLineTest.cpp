@@ -20,6 +20,15 @@ struct Outcome {
   std::string err;
 };
 
+// Lines on stderr that are not the game's own info lines (a level logs "currentLevel N" as it starts).
+long NonInfoLines(const std::string& err) {
+  long lines = 0;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);)
+    if (!line.starts_with("[info] ")) ++lines;
+  return lines;
+}
+
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -214,7 +223,7 @@ TEST_F(CommandLine, ATraceThatCannotBeWrittenFailsTheRunWithOneLine) {
   Outcome r = Doorstep("--headless --scene 2 --frames 3 --trace /dev/full");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("cannot write /dev/full: No space left on device"), std::string::npos) << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(NonInfoLines(r.err), 1) << r.err;
 }
 
 TEST_F(CommandLine, ARecordingThatCannotBeWrittenFailsTheRun) {
@@ -231,7 +240,7 @@ TEST_F(CommandLine, AWatchedNameThatNeverAppearsIsReportedOnce) {
   Outcome r = Doorstep("--headless --scene 2 --seconds 1 --watch NoSuchObject --watch Player --trace " + trace);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.err.find("--watch NoSuchObject"), std::string::npos) << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "nothing about Player, which is there: " << r.err;
+  EXPECT_EQ(NonInfoLines(r.err), 1) << "nothing about Player, which is there: " << r.err;
   std::ifstream lines(trace);
   int reports = 0;
   for (std::string line; std::getline(lines, line);)
@@ -247,7 +256,7 @@ TEST_F(CommandLine, RawBytesFromTheCommandLineLeaveTraceAndTerminalClean) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(R"(\x1b[2J\nname)"), std::string::npos) << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(NonInfoLines(r.err), 1) << r.err;
   std::ifstream lines(trace);
   int count = 0;
   for (std::string line; std::getline(lines, line); ++count)

@@ -13,9 +13,9 @@ using ZEL_SDK::ZEL_Data;
 
 namespace {
 
-const std::string kApps =
-    R"({"gameList": [{"name": "Doorstep", "playStoreLink": ")" + Link("com.test.doorstep") +
-    R"("}, {"name": "A", "playStoreLink": ")" + Link("com.test.a") + R"(", "imageUrls": ["https://img.example/a.png"]}]})";
+const std::string kApps = R"({"gameList": [{"name": "Doorstep", "playStoreLink": ")" + Link("com.test.doorstep") +
+                          R"("}, {"name": "A", "playStoreLink": ")" + Link("com.test.a") +
+                          R"(", "imageUrls": ["https://img.example/a.png"]}]})";
 
 class Client : public RemoteFixture {};
 
@@ -162,10 +162,16 @@ TEST_F(Client, ExtraKeysAreSkippedAndMissingOnesStayEmpty) {
 
 // The group's name goes into a URL: one plain file name or nothing.
 TEST_F(Client, ACreativeGroupNameThatIsNotAPlainFileNameIsADownloadFailure) {
-  const std::vector<std::pair<std::string, bool>> names = {
-      {"Doorstep-Family_2.v1", true}, {std::string(64, 'g'), true}, {"../secrets", false}, {"a/b", false},
-      {"..", false},                  {".", false},                  {std::string(65, 'g'), false},
-      {"with space", false},          {"q?x=1", false},              {"%2e%2e", false}};
+  const std::vector<std::pair<std::string, bool>> names = {{"Doorstep-Family_2.v1", true},
+                                                           {std::string(64, 'g'), true},
+                                                           {"../secrets", false},
+                                                           {"a/b", false},
+                                                           {"..", false},
+                                                           {".", false},
+                                                           {std::string(65, 'g'), false},
+                                                           {"with space", false},
+                                                           {"q?x=1", false},
+                                                           {"%2e%2e", false}};
   for (const auto& [name, plain] : names) {
     SCOPED_TRACE(name);
     NewRun();

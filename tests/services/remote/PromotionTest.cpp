@@ -7,7 +7,9 @@ using namespace remotetest;
 
 namespace {
 
-std::string Icon(const std::string& app, int n = 1) { return "https://img.example/" + app + std::to_string(n) + ".png"; }
+std::string Icon(const std::string& app, int n = 1) {
+  return "https://img.example/" + app + std::to_string(n) + ".png";
+}
 
 // An apps list entry with the given icon URLs.
 std::string App(const std::string& name, const std::vector<std::string>& icons) {
@@ -97,8 +99,7 @@ TEST_F(Promotion, TheIconUrlPickedNeverIsTheLastOfSeveral) {
     LoadAndTick(6);
     const auto downloads = Downloads();
     ASSERT_EQ(downloads.size(), 6u);
-    for (const auto& d : downloads)
-      EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), d), c.allowed.end()) << d;
+    for (const auto& d : downloads) EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), d), c.allowed.end()) << d;
   }
 }
 

@@ -47,7 +47,9 @@ inline std::string SettingsFile(const std::string& group, const std::string& ban
          group + "\"}";
 }
 
-inline std::string Link(const std::string& id) { return "https://play.google.com/store/apps/details?id=" + id + "&hl=en"; }
+inline std::string Link(const std::string& id) {
+  return "https://play.google.com/store/apps/details?id=" + id + "&hl=en";
+}
 
 class RemoteFixture : public ::testing::Test {
  protected:
