@@ -8,14 +8,14 @@
 
 using namespace platform;
 using namespace remotetest;
-using ZEL_SDK::ZEL_Ads;
+using Cache = ZEL_SDK::ZEL_Ads;
 using ZEL_SDK::ZEL_Data;
 
 namespace {
 
-const std::string kApps = R"({"gameList": [{"name": "Doorstep", "playStoreLink": ")" + Link("com.test.doorstep") +
-                          R"("}, {"name": "A", "playStoreLink": ")" + Link("com.test.a") +
-                          R"(", "imageUrls": ["https://img.example/a.png"]}]})";
+const std::string kClientApps = R"({"gameList": [{"name": "Doorstep", "playStoreLink": ")" + Link("com.test.doorstep") +
+                                R"("}, {"name": "A", "playStoreLink": ")" + Link("com.test.a") +
+                                R"(", "imageUrls": ["https://img.example/a.png"]}]})";
 
 class Client : public RemoteFixture {};
 
@@ -37,7 +37,7 @@ TEST_F(Client, DownloadsTheThreeFilesOneAfterTheOtherFromTheUrlsItBuilds) {
     WriteSettings(c.gameName);
     net->Set(c.settingsUrl, {.status = 200, .body = SettingsFile(c.group)});
     net->Set(c.groupUrl, {.status = 200, .body = R"({"appNames_GP": ["A"]})"});
-    net->Set(kAppsUrl, {.status = 200, .body = kApps});
+    net->Set(kAppsUrl, {.status = 200, .body = kClientApps});
     StartClient();
     // Each file is asked for only once the one before has been parsed.
     EXPECT_EQ(net->requested(), std::vector<std::string>{c.settingsUrl});
@@ -52,7 +52,7 @@ TEST_F(Client, DownloadsTheThreeFilesOneAfterTheOtherFromTheUrlsItBuilds) {
     EXPECT_EQ(client->initializing(), "true");
     EXPECT_EQ(client->error(), "AppsList");
     std::string error;
-    auto cached = ZEL_Ads::Decode(CacheBytes(), error);
+    auto cached = Cache::Decode(CacheBytes(), error);
     ASSERT_TRUE(cached) << error;
     EXPECT_EQ(cached->remoteSettings_ZEL.creativeGroup, c.group);
     EXPECT_EQ(cached->creativeGroup.appNames_GP, std::vector<std::string>{"A"});
@@ -81,10 +81,10 @@ TEST_F(Client, OfflineTheFirstRunHasNoSettingsAndALaterRunHasTheCachedOnes) {
   EXPECT_EQ(net->requested().size(), 1u) << "nothing is retried";
   EXPECT_FALSE(client->GetRemoteSettings());
   EXPECT_EQ(log.Count("ZEL SDK not initialize"), 1);
-  EXPECT_FALSE(std::filesystem::exists(ZEL_Ads::Path()));
+  EXPECT_FALSE(std::filesystem::exists(Cache::Path()));
 
   NewRun();
-  ServeChain(R"(["A"])", kApps);
+  ServeChain(R"(["A"])", kClientApps);
   StartClient();
   RunUntilLoaded();
   const std::string cache = CacheBytes();
@@ -103,7 +103,7 @@ TEST_F(Client, OfflineTheFirstRunHasNoSettingsAndALaterRunHasTheCachedOnes) {
 // At every step, a file that does not map stops the chain with one line and leaves the working
 // records and the earlier cache as they were.
 TEST_F(Client, AFileThatDoesNotMapStopsTheChainAndTheCacheStaysByteForByte) {
-  ServeChain(R"(["A"])", kApps);
+  ServeChain(R"(["A"])", kClientApps);
   StartClient();
   RunUntilLoaded();
   const std::string earlier = CacheBytes();
@@ -121,7 +121,7 @@ TEST_F(Client, AFileThatDoesNotMapStopsTheChainAndTheCacheStaysByteForByte) {
     for (const auto& [what, body] : all) {
       SCOPED_TRACE("file " + std::to_string(step + 1) + ": " + what);
       NewRun();
-      ServeChain(R"(["A", "B"])", kApps);
+      ServeChain(R"(["A", "B"])", kClientApps);
       net->Set(urls[step], {.status = 200, .body = body});
       log.Clear();
       StartClient();
@@ -153,7 +153,7 @@ TEST_F(Client, ExtraKeysAreSkippedAndMissingOnesStayEmpty) {
   EXPECT_EQ(settings->admobGPInterstitial, "");
   EXPECT_EQ(settings->unityAdsIOS, "");
   std::string error;
-  auto cached = ZEL_Ads::Decode(CacheBytes(), error);
+  auto cached = Cache::Decode(CacheBytes(), error);
   ASSERT_TRUE(cached) << error;
   EXPECT_EQ(cached->appsList.gameList.at(0).playStoreLink, "x");
   EXPECT_TRUE(cached->appsList.gameList.at(0).imageUrls.empty());
@@ -202,21 +202,21 @@ ZEL_Data SomeRecords() {
 
 TEST(ZelCache, RecordsComeBackAsTheyWereWritten) {
   const ZEL_Data data = SomeRecords();
-  const std::string bytes = ZEL_Ads::Encode(data);
+  const std::string bytes = Cache::Encode(data);
   ASSERT_EQ(bytes.substr(0, 4), "ZELC");
   std::string error;
-  auto back = ZEL_Ads::Decode(bytes, error);
+  auto back = Cache::Decode(bytes, error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->remoteSettings_ZEL.admobGPBanner, data.remoteSettings_ZEL.admobGPBanner);
   EXPECT_EQ(back->creativeGroup.appNames_GP, data.creativeGroup.appNames_GP);
   ASSERT_EQ(back->appsList.gameList.size(), 1u);
   EXPECT_EQ(back->appsList.gameList[0].imageUrls, data.appsList.gameList[0].imageUrls);
-  EXPECT_EQ(ZEL_Ads::Encode(*back), bytes);
+  EXPECT_EQ(Cache::Encode(*back), bytes);
 }
 
 // Whatever the file holds, it is a whole cache or no cache, with one line.
 TEST_F(Client, AHostileCacheIsNoCache) {
-  const std::string good = ZEL_Ads::Encode(SomeRecords());
+  const std::string good = Cache::Encode(SomeRecords());
   auto with = [&](std::size_t at, char c) {
     std::string b = good;
     b[at] = c;
@@ -225,7 +225,7 @@ TEST_F(Client, AHostileCacheIsNoCache) {
   auto rehead = [](const std::string& json) {
     // A header that matches: the fault is in the records themselves.
     ZEL_Data none;
-    std::string b = ZEL_Ads::Encode(none).substr(0, 8);
+    std::string b = Cache::Encode(none).substr(0, 8);
     for (int i = 0; i < 4; ++i) b += static_cast<char>((json.size() >> (8 * i)) & 0xff);
     const std::uint32_t crc = static_cast<std::uint32_t>(
         crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(json.data()), static_cast<uInt>(json.size())));
@@ -245,23 +245,23 @@ TEST_F(Client, AHostileCacheIsNoCache) {
       {"checksummed JSON that is not JSON", rehead("{\"appsList\": ")},
       {"checksummed JSON of the wrong shape", rehead(R"({"appsList": {"gameList": "all"}})")},
       {"checksummed null", rehead("null")},
-      {"larger than 1 MiB", rehead(std::string(ZEL_Ads::MaxBytes, ' ') + "{}")},
+      {"larger than 1 MiB", rehead(std::string(Cache::MaxBytes, ' ') + "{}")},
       {"an old raw object graph", std::string("\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01\x00\x00\x00", 13)},
   };
   StartClient();
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
-    std::filesystem::remove(ZEL_Ads::Path());
-    std::ofstream(ZEL_Ads::Path(), std::ios::binary) << bytes;
+    std::filesystem::remove(Cache::Path());
+    std::ofstream(Cache::Path(), std::ios::binary) << bytes;
     log.Clear();
-    EXPECT_FALSE(ZEL_Ads::GetData());
+    EXPECT_FALSE(Cache::GetData());
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].rfind("ZEL cache ", 0), 0u) << log.Lines()[0];
     EXPECT_FALSE(client->GetRemoteSettings());
   }
-  std::filesystem::remove(ZEL_Ads::Path());
-  std::filesystem::create_directory(ZEL_Ads::Path());
-  EXPECT_FALSE(ZEL_Ads::GetData()) << "a folder in its place";
+  std::filesystem::remove(Cache::Path());
+  std::filesystem::create_directory(Cache::Path());
+  EXPECT_FALSE(Cache::GetData()) << "a folder in its place";
 }
 
 }  // namespace
