@@ -6,6 +6,10 @@
 // must appear in this order, each matched on the keys it gives), "absent" (events that must not
 // appear), "prefs" (values expected in the store afterwards) and optionally "watch" (object names
 // whose positions go into the trace). Numbers with a fraction match within 0.01.
+// Remote settings: "serve" (a folder of the source tree served on 127.0.0.1 at a free port for the
+// run; "{server}" in its .txt files and in the .expect becomes the server's address), "after" (a
+// replay run first on the same data folder, its own .expect checked too) and "prefs_before"
+// (values written into the store before the run).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,11 +21,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/serveremote/LoopbackServer.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace {
@@ -80,9 +86,57 @@ void CheckPrefs(const json& prefs, const std::string& file, Failure& f) {
 }
 
 int Check(const std::string& doorstep, const std::string& name, int scene, const json& expect,
-          const std::string& driver);
+          const std::string& driver, const fs::path& dir);
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+}
+
+bool WritePrefs(const json& prefs, const fs::path& data) {
+  std::error_code ec;
+  fs::create_directories(data, ec);
+  platform::PreferenceStore store((data / "prefs.sqlite").string());
+  for (auto it = prefs.begin(); it != prefs.end(); ++it) {
+    const json& v = it.value();
+    const bool ok = v.is_number_integer() ? store.SetInt(it.key(), v.get<int>())
+                    : v.is_number()       ? store.SetFloat(it.key(), v.get<float>())
+                    : v.is_string()       ? store.SetString(it.key(), v.get<std::string>())
+                                          : false;
+    if (!ok) {
+      std::cerr << "prefs_before." << it.key() << ": values are ints, numbers or strings\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr int kMaxAfter = 8;
+
+int Run(const std::string& doorstep, const fs::path& replay, const fs::path& dir, int depth);
 
 int Run(const std::string& doorstep, const fs::path& replay) {
+  char pattern[] = "/tmp/doorstep-replay-XXXXXX";
+  const char* made = ::mkdtemp(pattern);
+  if (!made) {
+    std::cerr << "cannot make a temporary folder\n";
+    return 1;
+  }
+  const fs::path dir = made;
+  const int rc = Run(doorstep, replay, dir, 0);
+  std::error_code ignored;
+  if (rc == 0) fs::remove_all(dir, ignored);
+  return rc;
+}
+
+int Run(const std::string& doorstep, const fs::path& replay, const fs::path& dir, int depth) {
   const std::string name = replay.stem().string();
   // sceneN-NAME: the build index, a dash, a name.
   std::size_t digits = 5;
@@ -104,10 +158,46 @@ int Run(const std::string& doorstep, const fs::path& replay) {
     return 1;
   }
   json expect;
+  std::string expectText = ReadText(expectPath);
   try {
-    expect = json::parse(expectIn);
+    expect = json::parse(expectText);
   } catch (const std::exception& e) {
     std::cerr << expectPath << ": " << e.what() << "\n";
+    return 1;
+  }
+  // An earlier run on the same data folder, checked against its own .expect.
+  if (expect.is_object() && expect.contains("after")) {
+    if (!expect["after"].is_string() || depth >= kMaxAfter) {
+      std::cerr << expectPath << ": \"after\" names one replay of this folder, at most " << kMaxAfter << " deep\n";
+      return 1;
+    }
+    const fs::path earlier = replay.parent_path() / (expect["after"].get<std::string>() + ".jsonl");
+    if (const int rc = Run(doorstep, earlier, dir, depth + 1); rc != 0) {
+      std::cerr << name << ": the replay it comes after failed\n";
+      return rc;
+    }
+  }
+  std::optional<LoopbackServer> server;
+  if (expect.is_object() && expect.contains("serve")) {
+    const fs::path folder =
+        fs::path(DOORSTEP_SOURCE_DIR) / (expect["serve"].is_string() ? expect["serve"].get<std::string>() : "");
+    if (!expect["serve"].is_string() || expect["serve"].get<std::string>().empty() || !fs::is_directory(folder)) {
+      std::cerr << expectPath << ": \"serve\" names a folder of the source tree\n";
+      return 1;
+    }
+    server.emplace();
+    server->ServeFolder(folder.string());
+    std::string error;
+    if (!server->Start(error)) {
+      std::cerr << name << ": " << error << "\n";
+      return 1;
+    }
+    ReplaceAll(expectText, LoopbackServer::ServerToken, server->address());
+    expect = json::parse(expectText);
+  }
+  if (expect.is_object() && expect.contains("prefs_before") &&
+      (!expect["prefs_before"].is_object() || !WritePrefs(expect["prefs_before"], dir / "data"))) {
+    std::cerr << expectPath << ": \"prefs_before\" is an object of ints, numbers or strings\n";
     return 1;
   }
   if (!expect.is_object() || !expect.contains("seconds") || !expect["seconds"].is_number() ||
@@ -115,32 +205,25 @@ int Run(const std::string& doorstep, const fs::path& replay) {
     std::cerr << expectPath << ": \"seconds\" must be a number above 0 and at most 120\n";
     return 1;
   }
-  return Check(doorstep, name, scene, expect, " --input " + Quote(replay.string()));
+  return Check(doorstep, name, scene, expect, " --input " + Quote(replay.string()), dir);
 }
 
 int Check(const std::string& doorstep, const std::string& name, int scene, const json& expect,
-          const std::string& driver) {
-  char pattern[] = "/tmp/doorstep-replay-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  if (!made) {
-    std::cerr << "cannot make a temporary folder\n";
-    return 1;
-  }
-  const fs::path dir = made;
+          const std::string& driver, const fs::path& dir) {
   const fs::path data = dir / "data";
-  const fs::path trace = dir / "trace.jsonl";
+  const fs::path trace = dir / (name + ".trace.jsonl");
   std::ostringstream command;
   command << Quote(doorstep) << " --headless --scene " << scene << " --seed 0 --data-dir " << Quote(data.string())
           << " --seconds " << expect["seconds"].get<double>() << driver << " --trace " << Quote(trace.string());
   if (expect.contains("watch"))
     for (const json& w : expect["watch"]) command << " --watch " << Quote(w.get<std::string>());
-  command << " 2>" << Quote((dir / "stderr").string()) << " >/dev/null";
+  command << " 2>" << Quote((dir / (name + ".stderr")).string()) << " >/dev/null";
   const int status = std::system(command.str().c_str());
   const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 
   Failure f;
   if (rc != 0) {
-    std::ifstream err(dir / "stderr");
+    std::ifstream err(dir / (name + ".stderr"));
     std::stringstream s;
     s << err.rdbuf();
     f.Add("doorstep exited with " + std::to_string(rc) + ": " + s.str());
@@ -172,9 +255,7 @@ int Check(const std::string& doorstep, const std::string& name, int scene, const
       }
   if (expect.contains("prefs")) CheckPrefs(expect["prefs"], (data / "prefs.sqlite").string(), f);
 
-  std::error_code ignored;
   if (f.lines.empty()) {
-    fs::remove_all(dir, ignored);
     std::cout << name << ": " << events.size() << " trace events, " << inOrder.size() << " in order\n";
     return 0;
   }
@@ -195,7 +276,17 @@ int RunAutopilot(const std::string& doorstep, int scene, int levels) {
         {{"event", "state"}, {"new", "LevelCompleted"}}}},
       {"absent", {{{"event", "state"}, {"new", "LevelFailed"}}}},
       {"prefs", {{"CurrentLevel", level < levels ? level + 1 : 1}, {"HighestLevel", std::min(level + 1, levels)}}}};
-  return Check(doorstep, "autopilot-scene" + std::to_string(scene), scene, expect, " --autopilot");
+  char pattern[] = "/tmp/doorstep-replay-XXXXXX";
+  const char* made = ::mkdtemp(pattern);
+  if (!made) {
+    std::cerr << "cannot make a temporary folder\n";
+    return 1;
+  }
+  const fs::path dir = made;
+  const int rc = Check(doorstep, "autopilot-scene" + std::to_string(scene), scene, expect, " --autopilot", dir);
+  std::error_code ignored;
+  if (rc == 0) fs::remove_all(dir, ignored);
+  return rc;
 }
 
 }  // namespace

@@ -9,12 +9,12 @@ using namespace remotetest;
 namespace {
 
 const std::string kBridgeApps = R"({"gameList": [{"name": "Doorstep", "playStoreLink": ")" + Link("com.test.doorstep") +
-                          R"("}, {"name": "A", "playStoreLink": ")" + Link("com.test.a") + R"("}]})";
+                                R"("}, {"name": "A", "playStoreLink": ")" + Link("com.test.a") + R"("}]})";
 
-const char* const kAdKeys[] = {Constant::AndriodAppId,        Constant::IosAppId,        Constant::AndriodBanner,
-                               Constant::IosBanner,           Constant::AndriodInterstitial, Constant::IosInterstitial,
-                               Constant::AndroidRewarded,     Constant::IosRewarded,     Constant::Andriod_UAds,
-                               Constant::Ios_UAds};
+const char* const kAdKeys[] = {
+    Constant::AndriodAppId,        Constant::IosAppId,        Constant::AndriodBanner,   Constant::IosBanner,
+    Constant::AndriodInterstitial, Constant::IosInterstitial, Constant::AndroidRewarded, Constant::IosRewarded,
+    Constant::Andriod_UAds,        Constant::Ios_UAds};
 
 class Bridge : public RemoteFixture {
  protected:

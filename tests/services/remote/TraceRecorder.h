@@ -12,7 +12,9 @@
 
 class TraceRecorder {
  public:
-  TraceRecorder() : path_("/tmp/doorstep-trace-" + std::to_string(::getpid()) + ".jsonl") { platform::Trace::Open(path_); }
+  TraceRecorder() : path_("/tmp/doorstep-trace-" + std::to_string(::getpid()) + ".jsonl") {
+    platform::Trace::Open(path_);
+  }
   ~TraceRecorder() {
     platform::Trace::Close();
     std::remove(path_.c_str());
