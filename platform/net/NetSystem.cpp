@@ -24,14 +24,14 @@ long Milliseconds(float seconds) { return static_cast<long>(seconds * 1000.0f); 
 NetSystem::NetSystem(NetOptions options)
     : headless_(options.headless), transport_(std::move(options.transport)), settings_(std::move(options.settings)) {
   if (!transport_) transport_ = std::make_unique<CurlTransport>();
-  // Icons are decoded on worker threads: the decoder is made ready here, on the main thread.
+  // Icons are decoded on a worker thread: the decoder is made ready here, on the main thread.
   Sprite::PrepareDecoder();
   active = this;
 }
 
 NetSystem::~NetSystem() {
   if (active == this) active = nullptr;
-  // Decodings still running are waited for by their futures; transfers end with the transport.
+  // The decoder joins its worker; transfers end with the transport.
 }
 
 NetSystem* NetSystem::Active() { return active; }
@@ -131,17 +131,8 @@ bool NetSystem::Handle(HttpReply reply) {
              std::to_string(side) + " on a side");
   } else {
     const std::size_t bytes = reply.body.size();
-    decoding_.push_back(
-        Decoding{.id = id,
-                 .state = request.state,
-                 .status = reply.status,
-                 .bytes = bytes,
-                 .result = std::async(std::launch::async, [body = std::move(reply.body), url = request.state->url] {
-                   Decoded d;
-                   const auto* pixels = reinterpret_cast<const std::uint8_t*>(body.data());
-                   d.image = Sprite::Decode(std::span(pixels, body.size()), d.error, url);
-                   return d;
-                 })});
+    decoding_[id] = Decoding{request.state, reply.status, bytes};
+    decoder_.Submit(id, std::move(reply.body), request.state->url);
   }
   return false;
 }
@@ -155,19 +146,19 @@ void NetSystem::ReadInput() {
     for (HttpReply& reply : finished_) hopped = Handle(std::move(reply)) || hopped;
   } while (headless_ && hopped);
 
-  for (auto it = decoding_.begin(); it != decoding_.end();) {
-    if (!headless_ && it->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-      ++it;
-      continue;
+  if (!decoding_.empty()) {
+    // Headless, the decoding of this frame's images is joined; a window frame takes what is done.
+    for (ImageDecoder::Result& result : decoder_.Take(headless_)) {
+      auto it = decoding_.find(result.id);
+      if (it == decoding_.end()) continue;
+      Ready ready{.id = result.id, .state = it->second.state, .status = it->second.status, .bytes = it->second.bytes};
+      if (result.image)
+        ready.image = std::move(result.image);
+      else
+        ready.error = "cannot decode the image: " + result.error;
+      ready_.push_back(std::move(ready));
+      decoding_.erase(it);
     }
-    Decoded d = it->result.get();
-    Ready ready{.id = it->id, .state = it->state, .status = it->status, .bytes = it->bytes};
-    if (d.image)
-      ready.image = std::move(d.image);
-    else
-      ready.error = "cannot decode the image: " + d.error;
-    ready_.push_back(std::move(ready));
-    it = decoding_.erase(it);
   }
   if (ready_.empty()) return;
   // Headless runs hand results over in the order they were asked for, whatever the sockets did.

@@ -7,7 +7,6 @@
 // repeats itself.
 #include <chrono>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/net/ImageDecoder.h"
 #include "platform/net/NetSettings.h"
 
 namespace platform {
@@ -56,16 +56,10 @@ class NetSystem final : public EngineSystem {
     int hops = 0;
     std::chrono::steady_clock::time_point deadline{};
   };
-  struct Decoded {
-    std::shared_ptr<Sprite> image;
-    std::string error;
-  };
   struct Decoding {
-    std::uint64_t id;
     std::shared_ptr<HttpRequest::State> state;
     long status;
     std::size_t bytes;
-    std::future<Decoded> result;
   };
   struct Ready {
     std::uint64_t id;
@@ -90,9 +84,11 @@ class NetSystem final : public EngineSystem {
   std::optional<NetSettings> settings_;
   std::uint64_t nextId_ = 1;
   std::unordered_map<std::uint64_t, InFlight> inFlight_;
-  std::vector<Decoding> decoding_;
+  std::unordered_map<std::uint64_t, Decoding> decoding_;
   std::vector<Ready> ready_;
   std::vector<HttpReply> finished_;  // reused each frame
+  // Last: it joins its worker before anything above goes.
+  ImageDecoder decoder_;
 };
 
 }  // namespace platform
