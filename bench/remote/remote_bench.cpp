@@ -54,7 +54,8 @@ ZEL_SDK::ZEL_Data Apps(int count) {
   for (int i = 0; i < count; ++i) {
     const std::string n = std::to_string(i);
     data.creativeGroup.appNames_GP.push_back("Game " + n);
-    data.appsList.gameList.push_back({"Game " + n, "https://play.google.com/store/apps/details?id=com.maker.game" + n + "&hl=en",
+    data.appsList.gameList.push_back({"Game " + n,
+                                      "https://play.google.com/store/apps/details?id=com.maker.game" + n + "&hl=en",
                                       "https://apps.apple.com/app/game-" + n + "/id10000" + n,
                                       {"https://remote.doorstep.example/icons/game" + n + "-a.png",
                                        "https://remote.doorstep.example/icons/game" + n + "-b.png"}});
@@ -130,7 +131,8 @@ std::string Png(int side) {
   std::string raw;
   for (int y = 0; y < side; ++y) {
     raw += '\0';
-    for (int x = 0; x < side; ++x) raw += {static_cast<char>(x), static_cast<char>(y), static_cast<char>(x ^ y), '\xff'};
+    for (int x = 0; x < side; ++x)
+      raw += {static_cast<char>(x), static_cast<char>(y), static_cast<char>(x ^ y), '\xff'};
   }
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::string packed(size, '\0');
@@ -145,7 +147,8 @@ std::string Png(int side) {
     be(png, static_cast<std::uint32_t>(data.size()));
     std::string body = std::string(type) + data;
     png += body;
-    be(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    be(png, static_cast<std::uint32_t>(
+                crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
   };
   std::string ihdr;
   be(ihdr, static_cast<std::uint32_t>(side));
