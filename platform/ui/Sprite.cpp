@@ -80,6 +80,8 @@ void Sprite::PrepareDecoder() {
   IMG_Init(IMG_INIT_PNG);
 }
 
+void Sprite::EndDecoderThread() { SDL_TLSCleanup(); }
+
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
