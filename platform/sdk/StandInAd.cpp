@@ -36,7 +36,8 @@ const char* StandInAd::formatName() const {
 void StandInAd::Raise(AdEventKind kind, const AdError& error, const Reward& reward) {
   if (destroyed_) return;
   std::vector<TraceField> fields{{"format", formatName()}, {"unit", unit_}, {"raised", EventName(kind)}};
-  if (kind == AdEventKind::FailedToLoad || kind == AdEventKind::FailedToShow) fields.push_back({"message", error.message});
+  if (kind == AdEventKind::FailedToLoad || kind == AdEventKind::FailedToShow)
+    fields.push_back({"message", error.message});
   if (kind == AdEventKind::UserEarnedReward) {
     fields.push_back({"amount", reward.amount});
     fields.push_back({"type", reward.type});

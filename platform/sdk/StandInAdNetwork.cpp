@@ -93,7 +93,9 @@ void StandInAdNetwork::SetiOSAppPauseOnBackground(bool pause) {
   Trace::Emit("ad", {{"call", "setiOSAppPauseOnBackground"}, {"value", pause}});
 }
 
-void StandInAdNetwork::InitializeMediationAdapter() { Trace::Emit("ad", {{"call", "initializeAdapter"}, {"network", 2}}); }
+void StandInAdNetwork::InitializeMediationAdapter() {
+  Trace::Emit("ad", {{"call", "initializeAdapter"}, {"network", 2}});
+}
 
 std::shared_ptr<BannerView> StandInAdNetwork::CreateBannerView(const std::string& adUnitId, AdSize /*size*/,
                                                                AdPosition position) {

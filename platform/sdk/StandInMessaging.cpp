@@ -20,7 +20,8 @@ void StandInMessaging::CheckAndFixDependenciesAsync(std::function<void(Dependenc
   Trace::Emit("analytics", {{"service", "push"}, {"call", "checkAndFixDependencies"}});
   const DependencyStatus status = ParseDependencyStatus(s.dependencyStatus).value_or(DependencyStatus::Available);
   queue_.Post(s.dependencyLatency, "the analytics dependency check", [status, onDone = std::move(onDone)] {
-    Trace::Emit("analytics", {{"service", "push"}, {"raised", "dependencies"}, {"status", DependencyStatusName(status)}});
+    Trace::Emit("analytics",
+                {{"service", "push"}, {"raised", "dependencies"}, {"status", DependencyStatusName(status)}});
     // The service calls back on a worker thread; joined here, the frame never runs beside it.
     std::thread worker([&] { onDone(status); });
     worker.join();

@@ -143,8 +143,7 @@ void GoogleMobileAdsMediationScript::RequestInterstitial() {
   interstitial->OnAdFailedToLoad.Subscribe(To(self, &Script::HandleInterstitialFailedToLoad));
   interstitial->OnAdOpening.Subscribe(To(self, &Script::HandleInterstitialOpened));
   interstitial->OnAdClosed.Subscribe(To(self, &Script::HandleInterstitialClosed));
-  interstitial->OnAdLeavingApplication.Subscribe(
-      To(self, &Script::HandleInterstitialLeftApplication));
+  interstitial->OnAdLeavingApplication.Subscribe(To(self, &Script::HandleInterstitialLeftApplication));
   interstitial->LoadAd(CreateAdRequest());
 }
 
@@ -216,12 +215,18 @@ void GoogleMobileAdsMediationScript::HandleAdOpened() { Log::Info("HandleAdOpene
 void GoogleMobileAdsMediationScript::HandleAdClosed() { Log::Info("HandleAdClosed event received"); }
 void GoogleMobileAdsMediationScript::HandleAdLeftApplication() { Log::Info("HandleAdLeftApplication event received"); }
 
-void GoogleMobileAdsMediationScript::HandleInterstitialLoaded() { Log::Info("HandleInterstitialLoaded event received"); }
+void GoogleMobileAdsMediationScript::HandleInterstitialLoaded() {
+  Log::Info("HandleInterstitialLoaded event received");
+}
 void GoogleMobileAdsMediationScript::HandleInterstitialFailedToLoad(const AdError& error) {
   Log::Info("HandleInterstitialFailedToLoad event received with message: " + Message(error));
 }
-void GoogleMobileAdsMediationScript::HandleInterstitialOpened() { Log::Info("HandleInterstitialOpened event received"); }
-void GoogleMobileAdsMediationScript::HandleInterstitialClosed() { Log::Info("HandleInterstitialClosed event received"); }
+void GoogleMobileAdsMediationScript::HandleInterstitialOpened() {
+  Log::Info("HandleInterstitialOpened event received");
+}
+void GoogleMobileAdsMediationScript::HandleInterstitialClosed() {
+  Log::Info("HandleInterstitialClosed event received");
+}
 void GoogleMobileAdsMediationScript::HandleInterstitialLeftApplication() {
   Log::Info("HandleInterstitialLeftApplication event received");
 }

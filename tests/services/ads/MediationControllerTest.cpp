@@ -254,32 +254,81 @@ TEST_F(Controller, EachEventOfTheNetworkWritesItsLine) {
     const char* line;
   } cases[] = {
       {{}, [](Controller& t) { t.run->Frames(120); }, "HandleAdLoaded event received"},
-      {{"AdSdk.loadFailureMessage=Network error"}, [](Controller& t) { t.run->Frames(120); },
+      {{"AdSdk.loadFailureMessage=Network error"},
+       [](Controller& t) { t.run->Frames(120); },
        "HandleFailedToReceiveAd event received with message: Network error"},
-      {{}, [](Controller& t) { t.run->Frames(120); t.run->sdk().ads().BannerPressed(); }, "HandleAdOpened event received"},
-      {{}, [](Controller& t) { t.run->Frames(120); t.run->sdk().ads().BannerPressed(); }, "HandleAdClosed event received"},
-      {{}, [](Controller& t) { t.run->Frames(120); t.run->sdk().ads().BannerPressed(); },
+      {{},
+       [](Controller& t) {
+         t.run->Frames(120);
+         t.run->sdk().ads().BannerPressed();
+       },
+       "HandleAdOpened event received"},
+      {{},
+       [](Controller& t) {
+         t.run->Frames(120);
+         t.run->sdk().ads().BannerPressed();
+       },
+       "HandleAdClosed event received"},
+      {{},
+       [](Controller& t) {
+         t.run->Frames(120);
+         t.run->sdk().ads().BannerPressed();
+       },
        "HandleAdLeftApplication event received"},
       {{}, loaded, "HandleInterstitialLoaded event received"},
-      {{"AdSdk.fillRate=0"}, [](Controller& t) { t.UntilInitialised(); t.run->Frames(7 * 60); },
+      {{"AdSdk.fillRate=0"},
+       [](Controller& t) {
+         t.UntilInitialised();
+         t.run->Frames(7 * 60);
+       },
        "HandleInterstitialFailedToLoad event received with message: No fill"},
       {{}, shown, "HandleInterstitialOpened event received"},
-      {{"AdSdk.showSeconds=1"}, [shown](Controller& t) { shown(t); t.run->Frames(60); },
+      {{"AdSdk.showSeconds=1"},
+       [shown](Controller& t) {
+         shown(t);
+         t.run->Frames(60);
+       },
        "HandleInterstitialClosed event received"},
-      {{}, [shown](Controller& t) { shown(t); t.run->sdk().ads().BodyPressed(); },
+      {{},
+       [shown](Controller& t) {
+         shown(t);
+         t.run->sdk().ads().BodyPressed();
+       },
        "HandleInterstitialLeftApplication event received"},
       {{}, loaded, "HandleRewardedAdLoaded event received"},
       {{"AdSdk.fillRate=0", "AdSdk.noFillMessage=Nothing to show"},
-       [](Controller& t) { t.UntilInitialised(); t.run->Frames(7 * 60); },
+       [](Controller& t) {
+         t.UntilInitialised();
+         t.run->Frames(7 * 60);
+       },
        "HandleRewardedAdFailedToLoad event received with message: Nothing to show"},
-      {{}, [loaded](Controller& t) { loaded(t); t.controller->ShowRewardedVideo(); t.run->Frames(2); },
+      {{},
+       [loaded](Controller& t) {
+         loaded(t);
+         t.controller->ShowRewardedVideo();
+         t.run->Frames(2);
+       },
        "HandleRewardedAdOpening event received"},
       {{"AdSdk.showFailureMessage=Show failed"},
-       [loaded](Controller& t) { loaded(t); t.controller->ShowRewardedVideo(); t.run->Frames(2); },
+       [loaded](Controller& t) {
+         loaded(t);
+         t.controller->ShowRewardedVideo();
+         t.run->Frames(2);
+       },
        "HandleRewardedAdFailedToShow event received with message: Show failed"},
-      {{}, [loaded](Controller& t) { loaded(t); t.controller->ShowRewardedVideo(); t.run->Frames(5 * 60 + 2); },
+      {{},
+       [loaded](Controller& t) {
+         loaded(t);
+         t.controller->ShowRewardedVideo();
+         t.run->Frames(5 * 60 + 2);
+       },
        "HandleRewardedAdRewarded event received for 10 coins"},
-      {{}, [loaded](Controller& t) { loaded(t); t.controller->ShowRewardedVideo(); t.run->Frames(5 * 60 + 2); },
+      {{},
+       [loaded](Controller& t) {
+         loaded(t);
+         t.controller->ShowRewardedVideo();
+         t.run->Frames(5 * 60 + 2);
+       },
        "HandleRewardedAdClosed event received"},
   };
   for (const auto& c : cases) {

@@ -20,7 +20,9 @@ using nlohmann::json;
 
 namespace {
 
-json Push(const char* name) { return {{"event", "analytics"}, {"service", "push"}, {"call", "logEvent"}, {"name", name}}; }
+json Push(const char* name) {
+  return {{"event", "analytics"}, {"service", "push"}, {"call", "logEvent"}, {"name", name}};
+}
 json Game(const char* status) {
   return {{"event", "analytics"}, {"service", "game"}, {"call", "progression"}, {"status", status}};
 }
