@@ -102,6 +102,12 @@ bool Resources::ParseSetting(std::string_view text, SettingOverride& out, std::s
     return false;
   }
   const bool asText = info->type->kind == FieldKind::String || info->type->kind == FieldKind::Enum;
+  // One JSON value and nothing after it: "0.5,\"other\":1" must not reach a second field.
+  std::string ignored;
+  if (!asText && !JsonDocument::Parse(value, "--setting", ignored)) {
+    error = shown + ": expected " + Expected(*info->type);
+    return false;
+  }
   const std::string json = "{" + JsonQuote(field) + ":" + (asText ? JsonQuote(value) : std::string(value)) + "}";
   std::string reason;
   if (!declared.check(json, reason)) {

@@ -87,6 +87,7 @@ TEST(Resources, ASettingIsCheckedAgainstTheRecordItsResourceHolds) {
       {"Nope.retries=7", "Nope.retries=7: no settings resource named 'Nope' (known: "},
       {"Net.tries=7", "Net.tries=7: Net has no field 'tries'"},
       {"Net.retries=seven", "Net.retries=seven: expected a whole number"},
+      {"Net.retries=1,\"host\":\"elsewhere\"", "Net.retries=1,\"host\":\"elsewhere\": expected a whole number"},
       {"Net.retries=1.5", "Net.retries=1.5: wrong type: expected an integer, found a number"},
       {"Net.retries=99999999999", "Net.retries=99999999999: the integer is out of range"},
       {"Net.mood=Sulky", "Net.mood=Sulky: "},
