@@ -191,6 +191,11 @@ TEST_F(CommandLine, UsageErrorsAreOneReadableLineNamingTheOptionAndExit64) {
       {"--record r.jsonl", "--record"},
       {"--platform amiga", "--platform"},
       {"--no-such-option", "--no-such-option"},
+      {"--setting AdSdk.fillRate=half", "--setting: AdSdk.fillRate=half: expected a number"},
+      {"--setting NoSuch.fillRate=1", "--setting: NoSuch.fillRate=1: no settings resource named 'NoSuch'"},
+      {"--setting AdSdk.fill=1", "--setting: AdSdk.fill=1: AdSdk has no field 'fill'"},
+      {"--setting AdSdk.fillRate", "--setting: AdSdk.fillRate: expected RESOURCE.FIELD=VALUE"},
+      {"--setting AnalyticsSdk.appEventsInitFails=yes", "--setting: AnalyticsSdk.appEventsInitFails=yes"},
   };
   for (const Case& c : cases) {
     // A value taken for a number it is not may run for ever: bounded, so the test fails instead.
@@ -203,8 +208,9 @@ TEST_F(CommandLine, UsageErrorsAreOneReadableLineNamingTheOptionAndExit64) {
 }
 
 TEST_F(CommandLine, ValuesAtTheEdgesOfTheirRangesAreTaken) {
-  for (const std::string args : {"--seconds 0", "--frames 0 --seed 18446744073709551615", "--frames 0 --dt 1e-4",
-                                 "--frames 1 --dt +0.25", "--help"}) {
+  for (const std::string args :
+       {"--seconds 0", "--frames 0 --seed 18446744073709551615", "--frames 0 --dt 1e-4", "--frames 1 --dt +0.25",
+        "--help", "--frames 1 --setting AdSdk.fillRate=0 --setting AnalyticsSdk.dependencyStatus=Missing"}) {
     Outcome r = Doorstep("--headless " + args);
     EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.err;
   }

@@ -5,7 +5,8 @@
 // The .expect beside the replay is JSON: "seconds" (at most 120), "in_order" (trace events that
 // must appear in this order, each matched on the keys it gives), "absent" (events that must not
 // appear), "prefs" (values expected in the store afterwards) and optionally "watch" (object names
-// whose positions go into the trace). Numbers with a fraction match within 0.01.
+// whose positions go into the trace) and "settings" (each "RESOURCE.FIELD=VALUE" passed as
+// --setting). Numbers with a fraction match within 0.01.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +116,14 @@ int Run(const std::string& doorstep, const fs::path& replay) {
     std::cerr << expectPath << ": \"seconds\" must be a number above 0 and at most 120\n";
     return 1;
   }
+  for (const char* list : {"watch", "settings"}) {
+    if (!expect.contains(list)) continue;
+    const json& items = expect[list];
+    if (!items.is_array() || !std::all_of(items.begin(), items.end(), [](const json& i) { return i.is_string(); })) {
+      std::cerr << expectPath << ": \"" << list << "\" must be a list of strings\n";
+      return 1;
+    }
+  }
   return Check(doorstep, name, scene, expect, " --input " + Quote(replay.string()));
 }
 
@@ -134,6 +143,8 @@ int Check(const std::string& doorstep, const std::string& name, int scene, const
           << " --seconds " << expect["seconds"].get<double>() << driver << " --trace " << Quote(trace.string());
   if (expect.contains("watch"))
     for (const json& w : expect["watch"]) command << " --watch " << Quote(w.get<std::string>());
+  if (expect.contains("settings"))
+    for (const json& s : expect["settings"]) command << " --setting " << Quote(s.get<std::string>());
   command << " 2>" << Quote((dir / "stderr").string()) << " >/dev/null";
   const int status = std::system(command.str().c_str());
   const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -70,6 +70,11 @@ TEST_F(ReplayRunner, JudgesARunByItsExpectation) {
       {"a position within a hundredth",
        R"({"seconds": 1, "watch": ["Player"], "in_order": [{"event": "position", "name": "Player", "x": -10.004, "z": 0.0}]})",
        0, ""},
+      {"a setting the run takes", R"({"seconds": 1, "settings": ["AdSdk.fillRate=0.5"]})", 0, ""},
+      {"a setting the run refuses", R"({"seconds": 1, "settings": ["AdSdk.fillRate=half"]})", 1,
+       "doorstep exited with 64: doorstep: --setting: AdSdk.fillRate=half: expected a number"},
+      {"settings not in a list", R"({"seconds": 1, "settings": "AdSdk.fillRate=0.5"})", 1,
+       "\"settings\" must be a list of strings"},
   };
   int n = 0;
   for (const Case& c : cases) {

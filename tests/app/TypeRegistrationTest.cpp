@@ -56,7 +56,7 @@ TEST(TypeRegistration, EveryBlockOfTheEngineAndTheGameIsRegistered) {
   const auto enums = registry.EnumNames();
   const auto records = registry.RecordNames();
   int blocks = 0;
-  for (const char* folder : {"platform", "game"}) {
+  for (const char* folder : {"platform", "game", "services"}) {
     for (const fs::path& file : FilesUnder(kSource / folder, ".cpp")) {
       std::ifstream in(file);
       std::string line;

@@ -22,11 +22,13 @@ TEST(ScriptedInput, ParsesEachAction) {
       "\n"
       "{\"time\":1.5,\"press\":\"RestartButton\"}\r\n"
       "{\"time\":2,\"key\":\"space\",\"down\":true}\n"
-      "{\"time\":2,\"key\":304,\"down\":false}",
+      "{\"time\":2,\"key\":304,\"down\":false}\n"
+      "{\"time\":3,\"app\":\"pause\"}\n"
+      "{\"time\":3.5,\"app\":\"resume\"}",
       "replay.jsonl", error);
   ASSERT_TRUE(script) << error;
   const auto& a = script->actions();
-  ASSERT_EQ(a.size(), 4u);
+  ASSERT_EQ(a.size(), 6u);
   EXPECT_EQ(a[0].kind, ScriptedAction::Kind::Joystick);
   EXPECT_EQ(a[0].joystick, Vector2(0.5f, -1.0f));
   EXPECT_EQ(a[0].line, 2);
@@ -38,6 +40,10 @@ TEST(ScriptedInput, ParsesEachAction) {
   EXPECT_EQ(a[3].key, KeyCode::LeftShift);
   EXPECT_FALSE(a[3].down);
   EXPECT_EQ(a[3].line, 6);
+  EXPECT_EQ(a[4].kind, ScriptedAction::Kind::App);
+  EXPECT_TRUE(a[4].paused);
+  EXPECT_EQ(a[5].kind, ScriptedAction::Kind::App);
+  EXPECT_FALSE(a[5].paused);
 }
 
 TEST(ScriptedInput, MalformedLinesAreRefusedWithPathAndLine) {
@@ -65,6 +71,10 @@ TEST(ScriptedInput, MalformedLinesAreRefusedWithPathAndLine) {
       {"{\"time\":1,\"key\":\"space\",\"down\":1}", "needs \"down\""},
       {"{\"time\":1,\"press\":\"B\",\"down\":true}", "\"down\" belongs to a \"key\" action"},
       {"{\"time\":0.5,\"press\":\"B\"}", "time 0.5 is earlier than the line before (2)"},
+      {"{\"time\":3,\"app\":\"minimise\"}", "\"app\" must be \"pause\" or \"resume\""},
+      {"{\"time\":3,\"app\":true}", "\"app\" must be \"pause\" or \"resume\""},
+      {"{\"time\":3,\"app\":\"pause\",\"press\":\"B\"}", "more than one action"},
+      {"{\"time\":3,\"app\":\"pause\",\"down\":true}", "\"down\" belongs to a \"key\" action"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -212,7 +222,7 @@ TEST(ScriptTiming, InstallScriptLoadsTheFileOrRefusesIt) {
   Engine engine;
   std::string error;
   EXPECT_FALSE(InputSystem::InstallScript(engine, bad, error));
-  EXPECT_EQ(error, bad + ":2: no action (expected one of \"joystick\", \"press\", \"key\")");
+  EXPECT_EQ(error, bad + ":2: no action (expected one of \"joystick\", \"press\", \"key\", \"app\")");
   EXPECT_EQ(engine.GetSystem<InputSystem>(), nullptr);
 
   ASSERT_TRUE(InputSystem::InstallScript(engine, good, error)) << error;
