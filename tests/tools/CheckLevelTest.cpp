@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -18,38 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Outcome {
-  int exitCode = -1;
-  std::vector<std::string> out;
-  std::vector<std::string> err;
-};
-
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Runs a command of ours (no outside text in it) with both streams captured.
-Outcome RunCommand(const std::string& command, const TempFolder& dir) {
-  const std::string out = dir.path() + "/stdout";
-  const std::string err = dir.path() + "/stderr";
-  const int status = std::system((command + " >" + out + " 2>" + err).c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Lines(out), Lines(err)};
-}
-
 TEST(CheckLevel, EveryLevelOfTheBuildListPasses) {
   std::ifstream in(DOORSTEP_SOURCE_DIR "/content/build.json");
   const auto levels = static_cast<int>(json::parse(in)["scenes"].size()) - 3;
   ASSERT_GT(levels, 0);
-  TempFolder dir;
-  const Outcome r =
-      RunCommand("cd " DOORSTEP_SOURCE_DIR " && DOORSTEP_CHECK_LEVEL=" CHECK_LEVEL_BINARY " tools/check-level", dir);
-  for (const std::string& line : r.err) ADD_FAILURE() << line;
-  EXPECT_EQ(r.exitCode, 0);
-  ASSERT_EQ(static_cast<int>(r.out.size()), levels);
-  for (const std::string& line : r.out)
+  const ProgramResult r = RunProgram(
+      {"tools/check-level"}, ProgramOptions().Set("DOORSTEP_CHECK_LEVEL", CHECK_LEVEL_BINARY).In(DOORSTEP_SOURCE_DIR));
+  for (const std::string& line : r.ErrLines()) ADD_FAILURE() << line;
+  EXPECT_EQ(r.exitCode, 0) << r.failure;
+  ASSERT_EQ(static_cast<int>(r.OutLines().size()), levels);
+  for (const std::string& line : r.OutLines())
     EXPECT_TRUE(line.starts_with("content/scenes/") && line.ends_with(": ok")) << line;
 }
 
@@ -177,18 +153,19 @@ TEST_P(CheckLevelOnAGeneratedStreet, ReportsEachFaultInOneLine) {
   const std::string path = content + "/scenes/Generated.json";
   std::ofstream(path) << scene.dump(1);
 
-  const Outcome r = RunCommand(std::string(CHECK_LEVEL_BINARY) + " --content " + content + " " + path, dir);
+  const ProgramResult r = RunProgram({CHECK_LEVEL_BINARY, "--content", content, path});
+  const std::vector<std::string> err = r.ErrLines();
   if (c.problem.empty()) {
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, std::vector<std::string>{});
-    EXPECT_EQ(r.out, std::vector<std::string>{path + ": ok"});
+    EXPECT_EQ(r.exitCode, 0) << r.failure;
+    EXPECT_EQ(err, std::vector<std::string>{});
+    EXPECT_EQ(r.OutLines(), std::vector<std::string>{path + ": ok"});
     return;
   }
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(r.out.empty());
-  ASSERT_EQ(r.err.size(), 1u) << testing::PrintToString(r.err);
-  EXPECT_TRUE(r.err[0].starts_with(path)) << r.err[0];
-  EXPECT_NE(r.err[0].find(c.problem), std::string::npos) << r.err[0];
+  EXPECT_EQ(r.exitCode, 1) << r.failure;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  ASSERT_EQ(err.size(), 1u) << testing::PrintToString(err);
+  EXPECT_TRUE(err[0].starts_with(path)) << err[0];
+  EXPECT_NE(err[0].find(c.problem), std::string::npos) << err[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckLevelOnAGeneratedStreet, testing::ValuesIn(Cases()),
