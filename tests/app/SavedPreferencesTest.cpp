@@ -35,8 +35,8 @@ struct Saved {
 
 // Every key the game writes, with what that player left in it.
 const Saved kKeys[] = {
-    {ConscentPopup::ConsentKey, 1},   {Constant::SoundVolume, 0},  {Constant::CurrentLevel, 2},
-    {Constant::HighestLevel, 5},      {Constant::CameraZoom, -1.0f},
+    {ConscentPopup::ConsentKey, 1}, {Constant::SoundVolume, 0},    {Constant::CurrentLevel, 2},
+    {Constant::HighestLevel, 5},    {Constant::CameraZoom, -1.0f},
 };
 
 // A copy in a data folder of the test's own: the committed file is never opened for writing.
@@ -91,9 +91,8 @@ TEST(SavedPreferences, TheGameCarriesOnWhereThatPlayerLeftOff) {
                           R"({"time": 6.5, "press": "ReadyButton"})"
                           "\n";
   const std::string trace = dir / "trace.jsonl";
-  const ProgramResult run =
-      RunProgram({DOORSTEP_BINARY, "--headless", "--scene", "0", "--seed", "0", "--seconds", "9", "--data-dir",
-                  dir / "data", "--input", input, "--trace", trace});
+  const ProgramResult run = RunProgram({DOORSTEP_BINARY, "--headless", "--scene", "0", "--seed", "0", "--seconds", "9",
+                                        "--data-dir", dir / "data", "--input", input, "--trace", trace});
   ASSERT_EQ(run.exitCode, 0) << run.Describe();
 
   std::vector<int> scenes;

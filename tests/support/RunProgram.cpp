@@ -157,8 +157,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const ProgramOpti
   }
 
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   if (stopped) {
     result.failure = "stopped after " + std::to_string(options.stopAfterSeconds) + " s";
   } else if (WIFEXITED(status)) {

@@ -41,8 +41,9 @@ TEST(RunProgram, HandsBackTheExitCodeAndEachStreamApart) {
 
 TEST(RunProgram, ReadsBothStreamsWhileTheyFillSoNeitherBlocks) {
   // Far past a pipe's buffer on each stream, written in turns.
-  const ProgramResult r = Shell("i=0; while [ $i -lt 40 ]; do head -c 20000 /dev/zero | tr '\\0' o; "
-                                "head -c 20000 /dev/zero | tr '\\0' e >&2; i=$((i+1)); done");
+  const ProgramResult r = Shell(
+      "i=0; while [ $i -lt 40 ]; do head -c 20000 /dev/zero | tr '\\0' o; "
+      "head -c 20000 /dev/zero | tr '\\0' e >&2; i=$((i+1)); done");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   EXPECT_EQ(r.out, std::string(800000, 'o'));
   EXPECT_EQ(r.err, std::string(800000, 'e'));
@@ -59,13 +60,10 @@ TEST(RunProgram, ChangesOnlyTheEnvironmentAndFolderItIsTold) {
   const TempFolder dir("doorstep-run-program");
   ::setenv("DOORSTEP_RUN_PROGRAM_KEPT", "kept", 1);
   ::setenv("DOORSTEP_RUN_PROGRAM_GONE", "there", 1);
-  const ProgramResult r = Shell("printf '%s %s %s ' \"$DOORSTEP_RUN_PROGRAM_KEPT\" \"${DOORSTEP_RUN_PROGRAM_GONE-unset}\" "
-                                "\"$DOORSTEP_RUN_PROGRAM_SET\"; pwd",
-                                {},
-                                ProgramOptions()
-                                    .Set("DOORSTEP_RUN_PROGRAM_SET", "a=b c")
-                                    .Unset("DOORSTEP_RUN_PROGRAM_GONE")
-                                    .In(dir.path()));
+  const ProgramResult r = Shell(
+      "printf '%s %s %s ' \"$DOORSTEP_RUN_PROGRAM_KEPT\" \"${DOORSTEP_RUN_PROGRAM_GONE-unset}\" "
+      "\"$DOORSTEP_RUN_PROGRAM_SET\"; pwd",
+      {}, ProgramOptions().Set("DOORSTEP_RUN_PROGRAM_SET", "a=b c").Unset("DOORSTEP_RUN_PROGRAM_GONE").In(dir.path()));
   ::unsetenv("DOORSTEP_RUN_PROGRAM_KEPT");
   ::unsetenv("DOORSTEP_RUN_PROGRAM_GONE");
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
@@ -90,7 +88,8 @@ TEST(RunProgram, StopsAProgramThatNeverEndsAndWhatItStarted) {
   const TempFolder dir("doorstep-run-program");
   const std::string fifo = dir / "never";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const ProgramResult r = Shell("printf started; cat \"$1\" | cat; printf after", {fifo}, ProgramOptions().StopAfter(1));
+  const ProgramResult r =
+      Shell("printf started; cat \"$1\" | cat; printf after", {fifo}, ProgramOptions().StopAfter(1));
   EXPECT_EQ(r.exitCode, -1);
   EXPECT_EQ(r.failure, "stopped after 1 s");
   EXPECT_EQ(r.out, "started");

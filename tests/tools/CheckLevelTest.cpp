@@ -29,6 +29,46 @@ TEST(CheckLevel, EveryLevelOfTheBuildListPasses) {
     EXPECT_TRUE(line.starts_with("content/scenes/") && line.ends_with(": ok")) << line;
 }
 
+// A PNG's size from its header; zero when the file is no PNG.
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  if (!in || std::string(reinterpret_cast<char*>(h + 1), 3) != "PNG" ||
+      std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
+    return {0, 0};
+  const auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
+TEST(CheckLevel, TheMapDrawsEveryLevelOfTheBuildListIntoItsOwnPicture) {
+  std::ifstream in(DOORSTEP_SOURCE_DIR "/content/build.json");
+  const json scenes = json::parse(in)["scenes"];
+  const TempFolder dir("doorstep-maps");
+  const std::string maps = dir / "maps/new";  // made when missing
+  const ProgramResult r =
+      RunProgram({"tools/check-level", "--map", maps},
+                 ProgramOptions().Set("DOORSTEP_CHECK_LEVEL", CHECK_LEVEL_BINARY).In(DOORSTEP_SOURCE_DIR));
+  EXPECT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(r.OutLines().size(), scenes.size() - 3) << "the checks report as they do without --map";
+  for (std::size_t i = 2; i + 1 < scenes.size(); ++i) {
+    const std::string name = fs::path(scenes[i].get<std::string>()).stem().string();
+    const auto [width, height] = PngSize(maps + "/" + name + ".png");
+    EXPECT_GE(width, 760) << name;
+    EXPECT_GE(height, 300) << name;
+  }
+}
+
+TEST(CheckLevel, AMapFolderThatCannotBeMadeIsOneLine) {
+  const TempFolder dir("doorstep-maps");
+  std::ofstream(dir / "file") << "in the way";
+  const ProgramResult r = RunProgram({CHECK_LEVEL_BINARY, "--map", dir / "file/maps", "2"});
+  EXPECT_EQ(r.exitCode, 1);
+  ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+  EXPECT_EQ(r.ErrLines()[0].rfind("--map: cannot make the folder " + (dir / "file/maps"), 0), 0u) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
 // A small street the checker was not written against: two houses, a walled yard, a kerb the
 // player steps over on the way, and an exit.
 constexpr float kBell2X = 6.0f + 0.9f;  // house2 at x 6, its bell 0.9 m along and 3.3 m in front
@@ -153,8 +193,11 @@ TEST_P(CheckLevelOnAGeneratedStreet, ReportsEachFaultInOneLine) {
   const std::string path = content + "/scenes/Generated.json";
   std::ofstream(path) << scene.dump(1);
 
-  const ProgramResult r = RunProgram({CHECK_LEVEL_BINARY, "--content", content, path});
+  // Drawn as well: a level with problems gets its picture, and says each problem once.
+  const ProgramResult r = RunProgram({CHECK_LEVEL_BINARY, "--content", content, "--map", dir / "maps", path});
   const std::vector<std::string> err = r.ErrLines();
+  const bool loads = c.problem.find("dangling reference") == std::string::npos;
+  EXPECT_EQ(PngSize(dir / "maps/Generated.png").first > 0, loads) << "a picture of every level that loads";
   if (c.problem.empty()) {
     EXPECT_EQ(r.exitCode, 0) << r.failure;
     EXPECT_EQ(err, std::vector<std::string>{});
