@@ -84,8 +84,8 @@ class Canvas {
     for (int i = 0; i < sides; ++i) {
       const float a0 = 2.0f * Mathf::PI * static_cast<float>(i) / sides;
       const float a1 = 2.0f * Mathf::PI * static_cast<float>(i + 1) / sides;
-      p.Line(centre + radius * Vector2(std::cos(a0), std::sin(a0)), centre + radius * Vector2(std::cos(a1), std::sin(a1)),
-             width, color);
+      p.Line(centre + radius * Vector2(std::cos(a0), std::sin(a0)),
+             centre + radius * Vector2(std::cos(a1), std::sin(a1)), width, color);
     }
   }
   void Fan(const LevelSurvey::Fan& fan, Color color) {
@@ -220,10 +220,18 @@ void DrawLegend(Canvas& c, float y) {
     Color colour;
     const char* text;
   };
-  const Entry entries[] = {{kReached, "reached on foot"}, {kOpen, "floor not reached"}, {kBlocked, "too close to a wall"},
-                           {kWall, "wall"},             {kCone, "cone at a route point"}, {kConeSweep, "its sweep"},
-                           {kRadar, "radar sees"},      {kCamera, "camera zone"},      {kRoute, "resident's round"},
-                           {kPolice, "police"},         {kBell, "bell (ringing order)"}, {kFinish, "finish"}};
+  const Entry entries[] = {{kReached, "reached on foot"},
+                           {kOpen, "floor not reached"},
+                           {kBlocked, "too close to a wall"},
+                           {kWall, "wall"},
+                           {kCone, "cone at a route point"},
+                           {kConeSweep, "its sweep"},
+                           {kRadar, "radar sees"},
+                           {kCamera, "camera zone"},
+                           {kRoute, "resident's round"},
+                           {kPolice, "police"},
+                           {kBell, "bell (ringing order)"},
+                           {kFinish, "finish"}};
   float x = kMargin;
   for (std::size_t i = 0; i < std::size(entries); ++i) {
     const Entry& e = entries[i];

@@ -4,6 +4,7 @@
 //   bench_table LIMITS.json RESULTS.json...
 // Exit 0 when every limit that was measured holds, 1 when a figure is over its limit or a file
 // cannot be read, 64 for a wrong command line.
+#include <fnmatch.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,10 +22,21 @@ namespace {
 using nlohmann::json;
 
 // Keys of a benchmark entry that are not figures of its own.
-const std::set<std::string> kNotFigures = {
-    "name",         "family_index",   "per_family_instance_index", "run_name",       "run_type",
-    "repetitions",  "repetition_index", "threads",                 "iterations",     "time_unit",
-    "label",        "error_occurred", "error_message",             "aggregate_name", "aggregate_unit"};
+const std::set<std::string> kNotFigures = {"name",
+                                           "family_index",
+                                           "per_family_instance_index",
+                                           "run_name",
+                                           "run_type",
+                                           "repetitions",
+                                           "repetition_index",
+                                           "threads",
+                                           "iterations",
+                                           "time_unit",
+                                           "label",
+                                           "error_occurred",
+                                           "error_message",
+                                           "aggregate_name",
+                                           "aggregate_unit"};
 
 std::optional<double> Seconds(const std::string& unit) {
   if (unit == "ns") return 1e-9;
@@ -100,8 +111,19 @@ int Usage() {
 
 }  // namespace
 
+static int Table(int argc, char** argv);
+
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  try {
+    return Table(argc, argv);
+  } catch (const std::exception& e) {  // a results file of a shape nobody writes
+    std::cerr << "bench_table: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+static int Table(int argc, char** argv) {
   bool broken = false;
   const auto read = [&](const std::string& path) -> json {
     std::ifstream in(path);
@@ -128,13 +150,17 @@ int main(int argc, char** argv) {
       problem = "\"unit\" is one of ns, us, ms, s";
     else if (limit.contains("recorded_in") && !Seconds(limit.value("recorded_in", "")))
       problem = "\"recorded_in\" is one of ns, us, ms, s";
-    else if (limit.contains("match")) {
-      try {
-        std::regex(limit["match"].get<std::string>());
-      } catch (const std::exception& e) {
-        problem = std::string("\"match\" is no regular expression: ") + e.what();
-      }
-    }
+    else if (limit.contains("match") && !limit["match"].is_string())
+      problem = "\"match\" is a pattern in a string";
+    else if ((limit.contains("benchmark") && !limit["benchmark"].is_string()) ||
+             (limit.contains("minus") && !limit["minus"].is_string()) ||
+             (limit.contains("figure") && !limit["figure"].is_string()) ||
+             (limit.contains("unit") && !limit["unit"].is_string()) ||
+             (limit.contains("recorded_in") && !limit["recorded_in"].is_string()))
+      problem = "names its benchmark, figure and units in strings";
+    else if ((limit.contains("per") && !limit["per"].is_number()) ||
+             (limit.contains("sum") && !limit["sum"].is_boolean()))
+      problem = "has \"per\" a number and \"sum\" true or false";
     if (problem.empty()) {
       limits.push_back(limit);
     } else {
@@ -170,7 +196,7 @@ int main(int argc, char** argv) {
   const auto matches = [](const json& limit, const Run& run) {
     if (run.program != limit.value("program", "")) return false;
     const std::string name = run.entry.value("name", "");
-    if (limit.contains("match")) return std::regex_match(name, std::regex(limit["match"].get<std::string>()));
+    if (limit.contains("match")) return fnmatch(limit["match"].get<std::string>().c_str(), name.c_str(), 0) == 0;
     return name == limit.value("benchmark", "");
   };
 
@@ -186,15 +212,19 @@ int main(int argc, char** argv) {
       // The times first, then the program's own counters.
       std::vector<std::string> figures = {"real_time", "cpu_time"};
       for (auto it = run.entry.begin(); it != run.entry.end(); ++it)
-        if (!kNotFigures.count(it.key()) && it.key() != "real_time" && it.key() != "cpu_time") figures.push_back(it.key());
+        if (!kNotFigures.count(it.key()) && it.key() != "real_time" && it.key() != "cpu_time")
+          figures.push_back(it.key());
       for (const std::string& figure : figures) {
         const auto it = run.entry.find(figure);
         if (it == run.entry.end() || !it->is_number()) continue;
         const bool time = it.key() == "real_time" || it.key() == "cpu_time";
-        Row row{program, name, it.key(),
-                time ? ReadableTime(it->get<double>(), run.entry.value("time_unit", "ns"))
-                     : WithUnit(it->get<double>(), ""),
-                "", ""};
+        Row row{
+            program,
+            name,
+            it.key(),
+            time ? ReadableTime(it->get<double>(), run.entry.value("time_unit", "ns")) : WithUnit(it->get<double>(), ""),
+            "",
+            ""};
         for (std::size_t k = 0; k < limits.size(); ++k) {
           const json& limit = limits[k];
           if (limit.contains("minus") || limit.value("sum", false) || !matches(limit, run)) continue;
@@ -274,7 +304,6 @@ int main(int argc, char** argv) {
   std::cout << "\n";
   print(header);
   for (const Row& r : rows) print(cells(r));
-  std::cout << "\n"
-            << used.size() << " limits measured, " << over << " over, " << unmeasured << " not measured\n";
+  std::cout << "\n" << used.size() << " limits measured, " << over << " over, " << unmeasured << " not measured\n";
   return broken || over > 0 ? 1 : 0;
 }

@@ -92,15 +92,16 @@ void Picture::FillTriangles(std::span<const Vector2> corners, Color color) { imp
 
 void Picture::FillFan(std::span<const Vector2> points, Color color) {
   std::vector<Vector2> corners;
-  for (std::size_t i = 1; i + 1 < points.size(); ++i) corners.insert(corners.end(), {points[0], points[i], points[i + 1]});
+  for (std::size_t i = 1; i + 1 < points.size(); ++i)
+    corners.insert(corners.end(), {points[0], points[i], points[i + 1]});
   impl_->Triangles(corners, color);
 }
 
 void Picture::FillCircle(Vector2 centre, float radius, Color color) {
   if (!(radius > 0.0f)) return;
   // Enough sides that the edge stays within about a quarter pixel of round.
-  const int sides = std::clamp(static_cast<int>(std::ceil(Mathf::PI / std::acos(std::max(0.0f, 1.0f - 0.25f / radius)))),
-                               8, 256);
+  const int sides =
+      std::clamp(static_cast<int>(std::ceil(Mathf::PI / std::acos(std::max(0.0f, 1.0f - 0.25f / radius)))), 8, 256);
   std::vector<Vector2> fan = {centre};
   for (int i = 0; i <= sides; ++i) {
     const float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(sides);

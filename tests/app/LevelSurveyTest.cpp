@@ -82,8 +82,7 @@ json RadarStreet(float sweep) {
   return Street({{{"id", "radar"},
                   {"template", "Radar"},
                   {"overrides",
-                   {{"radar",
-                     {{"fields", {{"Radar", {{"_AI", "far/resident"}, {"radarRotationAngle", sweep}}}}}}}}}},
+                   {{"radar", {{"fields", {{"Radar", {{"_AI", "far/resident"}, {"radarRotationAngle", sweep}}}}}}}}}},
                  Box("wall", {2.25f, 1, 5}, {3.5f, 2, 0.3f})});
 }
 
@@ -96,9 +95,9 @@ TEST(LevelSurvey, TheRadarsReachIsWhereTheRadarItselfSeesAPlayer) {
     bool seen;
   };
   const Case cases[] = {
-      {"ahead in the beam", 0, 6, true},          {"too close: the beam passes over him", 0, 2, false},
-      {"past its reach", 0, 10.5f, false},        {"beside the beam", 5, 6, false},
-      {"behind the wall", 2, 8, false},           {"the same on the open side", -2, 8, true},
+      {"ahead in the beam", 0, 6, true},   {"too close: the beam passes over him", 0, 2, false},
+      {"past its reach", 0, 10.5f, false}, {"beside the beam", 5, 6, false},
+      {"behind the wall", 2, 8, false},    {"the same on the open side", -2, 8, true},
       {"behind the radar", 0, -6, false},
   };
   std::optional<app::LevelSurvey> survey;
@@ -131,9 +130,8 @@ TEST(LevelSurvey, ASweepingRadarReachesEverythingItsBeamPassesOver) {
 TEST(LevelSurvey, ACamerasReachFollowsItsZoneThroughTheSweep) {
   // The camera's zone lies 3.1 m in front of its pole, 2.4 m wide and 2.6 m deep.
   for (const float sweep : {0.0f, 45.0f}) {
-    Built built(Street({{{"id", "cctv"},
-                         {"template", "CCTV"},
-                         {"fields", {{"CCTVCamera", {{"radarRotationAngle", sweep}}}}}}}));
+    Built built(Street(
+        {{{"id", "cctv"}, {"template", "CCTV"}, {"fields", {{"CCTVCamera", {{"radarRotationAngle", sweep}}}}}}}));
     const app::LevelSurvey s = built.Survey();
     ASSERT_EQ(s.cameras.size(), 1u);
     EXPECT_TRUE(Marked(s, s.cameraSeen, 0, 3.1f)) << "sweep " << sweep;

@@ -1,11 +1,11 @@
 // tools/bench's closing table: every figure, each beside its documented limit; and every limit in
 // bench/limits.json names a benchmark that some program really has.
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,8 +22,8 @@ json Results(const std::string& program, json benchmarks) {
 }
 
 json Entry(const std::string& name, double realTime, const std::string& unit, json counters = json::object()) {
-  json e = {{"name", name}, {"run_type", "iteration"}, {"iterations", 100},
-            {"real_time", realTime}, {"cpu_time", realTime}, {"time_unit", unit}};
+  json e = {{"name", name},          {"run_type", "iteration"}, {"iterations", 100},
+            {"real_time", realTime}, {"cpu_time", realTime},    {"time_unit", unit}};
   e.update(counters);
   return e;
 }
@@ -35,7 +35,9 @@ struct Table {
   // The row that names the benchmark and figure, squeezed to single spaces.
   std::string Row(const std::string& benchmark, const std::string& figure) const {
     for (const std::string& line : lines) {
-      const std::string squeezed = std::regex_replace(line, std::regex(" +"), " ");
+      std::string squeezed;
+      for (char ch : line)
+        if (ch != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += ch;
       if (squeezed.find(" " + benchmark + " " + figure + " ") != std::string::npos) return squeezed;
     }
     return "<no row for " + benchmark + " " + figure + ">";
@@ -61,28 +63,41 @@ Table Tabulate(const json& limits, const std::vector<json>& results) {
 }  // namespace
 
 TEST(BenchTable, PutsEachFigureBesideItsLimitInTheLimitsUnit) {
-  const json limits = {{"limits",
-                        {{{"program", "bench_a"}, {"benchmark", "Ray"}, {"figure", "real_time"}, {"at_most", 0.7},
-                          {"unit", "us"}},
-                         {{"program", "bench_a"}, {"benchmark", "Updates/10"}, {"figure", "ns_each"},
-                          {"recorded_in", "s"}, {"at_most", 50}, {"unit", "ns"}},
-                         {{"program", "bench_a"}, {"benchmark", "Load"}, {"figure", "ratio"}, {"at_most", 2}},
-                         {{"program", "bench_b"}, {"match", "Replay/.*"}, {"sum", true}, {"figure", "real_time"},
-                          {"at_most", 1}, {"unit", "s"}},
-                         {{"program", "bench_b"}, {"benchmark", "Idle/100"}, {"minus", "Idle/0"}, {"per", 100},
-                          {"figure", "real_time"}, {"at_most", 1}, {"unit", "ns"}}}}};
-  const Table t = Tabulate(
-      limits, {Results("bench_a", {Entry("Ray", 260, "ns"), Entry("Updates/10", 40, "us", {{"ns_each", 4e-9}}),
-                                   Entry("Load", 12, "ms", {{"ratio", 1.5}}), Entry("Free", 25000, "ns")}),
-               Results("bench_b", {Entry("Replay/2", 400, "ms"), Entry("Replay/3", 500, "ms"), Entry("Idle/0", 10, "us"),
-                                   Entry("Idle/100", 10.05, "us")})});
+  const json limits = {
+      {"limits",
+       {{{"program", "bench_a"}, {"benchmark", "Ray"}, {"figure", "real_time"}, {"at_most", 0.7}, {"unit", "us"}},
+        {{"program", "bench_a"},
+         {"benchmark", "Updates/10"},
+         {"figure", "ns_each"},
+         {"recorded_in", "s"},
+         {"at_most", 50},
+         {"unit", "ns"}},
+        {{"program", "bench_a"}, {"benchmark", "Load"}, {"figure", "ratio"}, {"at_most", 2}},
+        {{"program", "bench_b"},
+         {"match", "Replay/*"},
+         {"sum", true},
+         {"figure", "real_time"},
+         {"at_most", 1},
+         {"unit", "s"}},
+        {{"program", "bench_b"},
+         {"benchmark", "Idle/100"},
+         {"minus", "Idle/0"},
+         {"per", 100},
+         {"figure", "real_time"},
+         {"at_most", 1},
+         {"unit", "ns"}}}}};
+  const Table t =
+      Tabulate(limits, {Results("bench_a", {Entry("Ray", 260, "ns"), Entry("Updates/10", 40, "us", {{"ns_each", 4e-9}}),
+                                            Entry("Load", 12, "ms", {{"ratio", 1.5}}), Entry("Free", 25000, "ns")}),
+                        Results("bench_b", {Entry("Replay/2", 400, "ms"), Entry("Replay/3", 500, "ms"),
+                                            Entry("Idle/0", 10, "us"), Entry("Idle/100", 10.05, "us")})});
   EXPECT_EQ(t.exitCode, 0) << t.err;
   EXPECT_EQ(t.Row("Ray", "real_time"), "bench_a Ray real_time 0.26 us <= 0.7 us ok");
   EXPECT_EQ(t.Row("Ray", "cpu_time"), "bench_a Ray cpu_time 260 ns") << "a figure without a limit stands alone";
   EXPECT_EQ(t.Row("Updates/10", "ns_each"), "bench_a Updates/10 ns_each 4 ns <= 50.0 ns ok");
   EXPECT_EQ(t.Row("Load", "ratio"), "bench_a Load ratio 1.5 <= 2 ok");
   EXPECT_EQ(t.Row("Free", "real_time"), "bench_a Free real_time 25.0 us") << "shown in a readable unit";
-  EXPECT_EQ(t.Row("Replay/.* (2 summed)", "real_time"), "bench_b Replay/.* (2 summed) real_time 0.9 s <= 1 s ok");
+  EXPECT_EQ(t.Row("Replay/* (2 summed)", "real_time"), "bench_b Replay/* (2 summed) real_time 0.9 s <= 1 s ok");
   EXPECT_EQ(t.Row("Idle/100 - Idle/0", "real_time / 100"),
             "bench_b Idle/100 - Idle/0 real_time / 100 0.5 ns <= 1 ns ok");
   EXPECT_EQ(t.lines.back(), "5 limits measured, 0 over, 0 not measured");
@@ -116,7 +131,7 @@ TEST(BenchTable, ALimitItCannotUseIsReportedNotIgnored) {
       {{{"program", "bench_a"}, {"at_most", 1}}, "needs a \"benchmark\" or a \"match\""},
       {{{"program", "bench_a"}, {"benchmark", "Ray"}}, "needs a number \"at_most\""},
       {{{"program", "bench_a"}, {"benchmark", "Ray"}, {"at_most", 1}, {"unit", "parsecs"}}, "\"unit\" is one of"},
-      {{{"program", "bench_a"}, {"match", "Ray(["}, {"at_most", 1}}, "\"match\" is no regular expression"},
+      {{{"program", "bench_a"}, {"match", 3}, {"at_most", 1}}, "\"match\" is a pattern in a string"},
   };
   for (const Case& c : cases) {
     const Table t = Tabulate({{"limits", {c.limit}}}, {Results("bench_a", {Entry("Ray", 1, "ns")})});
@@ -143,7 +158,7 @@ TEST(BenchLimits, EveryLimitNamesABenchmarkOfItsProgram) {
     std::vector<std::string> wanted = {limit.value("benchmark", "")};
     if (limit.contains("minus")) wanted.push_back(limit["minus"]);
     for (const std::string& name : names[program]) {
-      if (limit.contains("match") && std::regex_match(name, std::regex(limit["match"].get<std::string>())))
+      if (limit.contains("match") && fnmatch(limit["match"].get<std::string>().c_str(), name.c_str(), 0) == 0)
         wanted.clear();
       std::erase(wanted, name);
     }

@@ -52,7 +52,12 @@ TEST(Picture, EachShapeCoversItsPixelsAndNoOthers) {
     std::vector<std::pair<int, int>> outside;
   };
   const Case cases[] = {
-      {"rectangle", [](Picture& p) { p.FillRect({10, 5}, {8, 4}, kRed); }, {{10, 5}, {17, 8}}, {{9, 5}, {18, 8}, {12, 9}}},
+      {"rectangle",
+       [](Picture& p) {
+         p.FillRect({10, 5}, {8, 4}, kRed);
+       },
+       {{10, 5}, {17, 8}},
+       {{9, 5}, {18, 8}, {12, 9}}},
       {"triangle",
        [](Picture& p) {
          const Vector2 t[] = {{0, 0}, {20, 0}, {0, 20}};
@@ -67,8 +72,18 @@ TEST(Picture, EachShapeCoversItsPixelsAndNoOthers) {
        },
        {{25, 15}, {32, 15}},
        {{15, 15}, {37, 15}}},
-      {"circle", [](Picture& p) { p.FillCircle({20, 15}, 6, kRed); }, {{20, 15}, {25, 15}, {20, 10}}, {{27, 15}, {25, 20}}},
-      {"line", [](Picture& p) { p.Line({5, 10}, {35, 10}, 3, kRed); }, {{6, 10}, {34, 9}}, {{20, 13}, {2, 10}, {38, 10}}},
+      {"circle",
+       [](Picture& p) {
+         p.FillCircle({20, 15}, 6, kRed);
+       },
+       {{20, 15}, {25, 15}, {20, 10}},
+       {{27, 15}, {25, 20}}},
+      {"line",
+       [](Picture& p) {
+         p.Line({5, 10}, {35, 10}, 3, kRed);
+       },
+       {{6, 10}, {34, 9}},
+       {{20, 13}, {2, 10}, {38, 10}}},
   };
   for (const Case& c : cases) {
     auto p = Blank();
@@ -129,7 +144,7 @@ TEST(Picture, SavesAPngThatReadsBackPixelForPixel) {
   EXPECT_EQ(rgba->w, 16);
   EXPECT_EQ(rgba->h, 8);
   const auto* px = static_cast<const unsigned char*>(rgba->pixels);
-  EXPECT_EQ(px[0], 255);   // red at the left
+  EXPECT_EQ(px[0], 255);  // red at the left
   EXPECT_EQ(px[1], 0);
   EXPECT_EQ(px[12 * 4 + 1], 255);  // white at the right
   SDL_FreeSurface(rgba);
