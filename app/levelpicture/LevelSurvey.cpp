@@ -50,6 +50,20 @@ std::vector<float> Sweep(float half, float step) {
   return out;
 }
 
+// Visits the cells whose centres lie within a square of the given half side about centre.
+template <class F>
+void ForCellsAround(const FootGrid& grid, Vector2 centre, float half, F&& visit) {
+  const Vector2 lo = grid.GridPoint(centre - Vector2(half)), hi = grid.GridPoint(centre + Vector2(half));
+  const auto index = [](float x, int count) {
+    return static_cast<int>(std::clamp(std::floor(x), 0.0f, static_cast<float>(count - 1)));
+  };
+  if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return;
+  const auto w = static_cast<std::size_t>(grid.width());
+  for (int j = index(lo.y, grid.depth()); j <= index(hi.y, grid.depth()); ++j)
+    for (int i = index(lo.x, grid.width()); i <= index(hi.x, grid.width()); ++i)
+      visit(static_cast<std::size_t>(j) * w + static_cast<std::size_t>(i));
+}
+
 const Collider* BellVolume(const Engine& engine, const BellRing& bell) {
   if (const Collider* c = bell.bellTrigger.get()) return c;
   for (GameObject* o : engine.AllObjects())
@@ -140,19 +154,19 @@ void MarkRadar(Radar& radar, const FootGrid& grid, float floorY, std::vector<std
   for (float a : Sweep(std::abs(radar.radarRotationAngle), kSweepStep)) {
     t.SetLocalRotation(Quat::Euler(0.0f, a, 0.0f));
     const Vector3 forward = t.forward();
-    for (std::size_t c = 0; c < grid.cellCount(); ++c) {
-      if (seen[c] || grid.Blocked(c)) continue;
+    ForCellsAround(grid, Flat(r), radar.viewDistance, [&](std::size_t c) {
+      if (seen[c] || grid.Blocked(c)) return;
       const Vector2 centre = grid.CentreOf(c);
       const Vector3 p(centre.x, floorY, centre.y);
       const float distance = Vec::Distance(r, p);
-      if (!(distance < radar.viewDistance)) continue;
+      if (!(distance < radar.viewDistance)) return;
       const Vector3 dir = Vec::Normalized(p - r);
-      if (!(Vec::Angle(forward, dir) < beam * 0.5f)) continue;
+      if (!(Vec::Angle(forward, dir) < beam * 0.5f)) return;
       RaycastHit hit;
       // What the ray meets before reaching the player's body blocks it.
-      if (Physics::Raycast(r, dir, hit) && hit.distance < distance - FootGrid::kRadius) continue;
+      if (Physics::Raycast(r, dir, hit) && hit.distance < distance - FootGrid::kRadius) return;
       seen[c] = 1;
-    }
+    });
   }
   t.SetLocalRotation(placed);
 }
@@ -168,8 +182,10 @@ void MarkCamera(CCTVCamera& camera, const std::vector<const Collider*>& zones, c
     head->SetLocalRotation(Quat::Euler(0.0f, a, 0.0f));
     for (const Collider* zone : zones) {
       const Footprint f = Footprint::Of(*zone);
-      for (std::size_t c = 0; c < grid.cellCount(); ++c)
+      const Vector2 reach = f.round ? Vector2(f.radius) : glm::abs(f.u) * f.half.x + glm::abs(f.v) * f.half.y;
+      ForCellsAround(grid, f.centre, std::max(reach.x, reach.y) + FootGrid::kRadius, [&](std::size_t c) {
         if (!seen[c] && f.Distance(grid.CentreOf(c)) <= FootGrid::kRadius) seen[c] = 1;
+      });
     }
   }
   head->SetLocalRotation(placed);
