@@ -129,7 +129,10 @@ LevelSurvey::Route RouteOf(const FollowAI& ai, const Engine& engine) {
     const bool on = i >= onFrom || (onFrom < chain.size() && i >= loopStart);
     route.points[i].coneOn = on;
     if (!on) continue;
-    const Vector2 from = i == 0 ? route.home : route.points[i - 1].at;
+    // A round that closes comes back to its first point from its last, and does so every round.
+    const Vector2 from = route.loops && i == loopStart ? route.points.back().at
+                         : i == 0                      ? route.home
+                                                       : route.points[i - 1].at;
     const Vector2 d = route.points[i].at - from;
     const float yaw = glm::length(d) > 1e-3f ? YawOf(d) : YawOf(Flat(ai.transform().forward()));
     const Vector3 apex = chain[i]->position() + Vector3(0.0f, height, 0.0f);

@@ -173,6 +173,17 @@ TEST(LevelSurvey, ConesAreDrawnWhereTheyAreOnFacingTheWayTheResidentCameAndStopA
   EXPECT_NEAR(glm::length(doorstep[1] - apex), 7.0f, 0.01f);
   EXPECT_NEAR(glm::length(doorstep.back() - apex), 7.0f, 0.01f);
   EXPECT_GT(route->sweeps[0].size(), doorstep.size()) << "the sweep spans more than the cone";
+
+  // The far house keeps its usual round, back inside and out again: its cone is on inside only on
+  // the way round, so it faces the way the resident comes back in, into the house.
+  const app::LevelSurvey::Route* usual = nullptr;
+  for (const auto& r : s.routes)
+    if (!r.points.empty() && std::abs(r.points.front().at.x - 15) < 0.01f) usual = &r;
+  ASSERT_NE(usual, nullptr);
+  ASSERT_TRUE(usual->loops);
+  ASSERT_TRUE(usual->points.front().coneOn);
+  const app::LevelSurvey::Fan& inside = usual->cones.front();
+  EXPECT_LT(inside[inside.size() / 2].y, inside.front().y - 1.0f) << "facing -z, away from its door";
 }
 
 TEST(LevelSurvey, APictureIsDrawnAtTheScaleOfTheFloor) {
