@@ -156,31 +156,6 @@ TEST_F(CommandLine, UsageErrorsAreOneReadableLineNamingTheOptionAndExit64) {
     std::string option;
   };
   const Case cases[] = {
-<<<<<<< HEAD
-      {"--scene -1", "--scene"},
-      {"--scene abc", "--scene"},
-      {"--frames 99999999999", "--frames"},
-      {"--dt nan", "--dt"},
-      {"--dt inf", "--dt"},
-      {"--dt 0", "--dt"},
-      {"--dt abc", "--dt"},
-      {"--seconds nan", "--seconds"},
-      {"--seconds -1", "--seconds"},
-      {"--seconds 1e308", "--seconds"},
-      {"--seconds 1e999", "--seconds"},
-      {"--seed 18446744073709551616", "--seed"},
-      {"--seed -1", "--seed"},
-      {"--frames 1 --seconds 1", "--seconds"},
-      {"--autopilot --input replay.jsonl", "--autopilot"},
-      {"--record r.jsonl", "--record"},
-      {"--platform amiga", "--platform"},
-      {"--no-such-option", "--no-such-option"},
-      {"--setting AdSdk.fillRate=half", "--setting: AdSdk.fillRate=half: expected a number"},
-      {"--setting NoSuch.fillRate=1", "--setting: NoSuch.fillRate=1: no settings resource named 'NoSuch'"},
-      {"--setting AdSdk.fill=1", "--setting: AdSdk.fill=1: AdSdk has no field 'fill'"},
-      {"--setting AdSdk.fillRate", "--setting: AdSdk.fillRate: expected RESOURCE.FIELD=VALUE"},
-      {"--setting AnalyticsSdk.appEventsInitFails=yes", "--setting: AnalyticsSdk.appEventsInitFails=yes"},
-=======
       {{"--scene", "-1"}, "--scene"},
       {{"--scene", "abc"}, "--scene"},
       {{"--frames", "99999999999"}, "--frames"},
@@ -199,7 +174,11 @@ TEST_F(CommandLine, UsageErrorsAreOneReadableLineNamingTheOptionAndExit64) {
       {{"--record", "r.jsonl"}, "--record"},
       {{"--platform", "amiga"}, "--platform"},
       {{"--no-such-option"}, "--no-such-option"},
->>>>>>> tools
+      {{"--setting", "AdSdk.fillRate=half"}, "--setting: AdSdk.fillRate=half: expected a number"},
+      {{"--setting", "NoSuch.fillRate=1"}, "--setting: NoSuch.fillRate=1: no settings resource named 'NoSuch'"},
+      {{"--setting", "AdSdk.fill=1"}, "--setting: AdSdk.fill=1: AdSdk has no field 'fill'"},
+      {{"--setting", "AdSdk.fillRate"}, "--setting: AdSdk.fillRate: expected RESOURCE.FIELD=VALUE"},
+      {{"--setting", "AnalyticsSdk.appEventsInitFails=yes"}, "--setting: AnalyticsSdk.appEventsInitFails=yes"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--headless"};
@@ -215,24 +194,18 @@ TEST_F(CommandLine, UsageErrorsAreOneReadableLineNamingTheOptionAndExit64) {
 }
 
 TEST_F(CommandLine, ValuesAtTheEdgesOfTheirRangesAreTaken) {
-<<<<<<< HEAD
-  for (const std::string args :
-       {"--seconds 0", "--frames 0 --seed 18446744073709551615", "--frames 0 --dt 1e-4", "--frames 1 --dt +0.25",
-        "--help", "--frames 1 --setting AdSdk.fillRate=0 --setting AnalyticsSdk.dependencyStatus=Missing"}) {
-    Outcome r = Doorstep("--headless " + args);
-    EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.err;
-=======
-  const std::vector<std::vector<std::string>> cases = {{"--seconds", "0"},
-                                                       {"--frames", "0", "--seed", "18446744073709551615"},
-                                                       {"--frames", "0", "--dt", "1e-4"},
-                                                       {"--frames", "1", "--dt", "+0.25"},
-                                                       {"--help"}};
+  const std::vector<std::vector<std::string>> cases = {
+      {"--seconds", "0"},
+      {"--frames", "0", "--seed", "18446744073709551615"},
+      {"--frames", "0", "--dt", "1e-4"},
+      {"--frames", "1", "--dt", "+0.25"},
+      {"--help"},
+      {"--frames", "1", "--setting", "AdSdk.fillRate=0", "--setting", "AnalyticsSdk.dependencyStatus=Missing"}};
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--headless"};
     args.insert(args.end(), c.begin(), c.end());
     const ProgramResult r = Doorstep(args);
     EXPECT_EQ(r.exitCode, 0) << testing::PrintToString(c) << "\n" << r.Describe();
->>>>>>> tools
   }
 }
 

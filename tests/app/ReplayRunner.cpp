@@ -5,15 +5,8 @@
 // The .expect beside the replay is JSON: "seconds" (at most 120), "in_order" (trace events that
 // must appear in this order, each matched on the keys it gives), "absent" (events that must not
 // appear), "prefs" (values expected in the store afterwards) and optionally "watch" (object names
-<<<<<<< HEAD
 // whose positions go into the trace) and "settings" (each "RESOURCE.FIELD=VALUE" passed as
 // --setting). Numbers with a fraction match within 0.01.
-#include <sys/wait.h>
-#include <unistd.h>
-
-=======
-// whose positions go into the trace). Numbers with a fraction match within 0.01.
->>>>>>> tools
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -114,7 +107,6 @@ int Run(const std::string& doorstep, const fs::path& replay) {
     std::cerr << expectPath << ": \"seconds\" must be a number above 0 and at most 120\n";
     return 1;
   }
-<<<<<<< HEAD
   for (const char* list : {"watch", "settings"}) {
     if (!expect.contains(list)) continue;
     const json& items = expect[list];
@@ -123,10 +115,7 @@ int Run(const std::string& doorstep, const fs::path& replay) {
       return 1;
     }
   }
-  return Check(doorstep, name, scene, expect, " --input " + Quote(replay.string()));
-=======
   return Check(doorstep, name, scene, expect, {"--input", replay.string()});
->>>>>>> tools
 }
 
 int Check(const std::string& doorstep, const std::string& name, int scene, const json& expect,
@@ -141,17 +130,10 @@ int Check(const std::string& doorstep, const std::string& name, int scene, const
   args.insert(args.end(), driver.begin(), driver.end());
   args.insert(args.end(), {"--trace", trace});
   if (expect.contains("watch"))
-<<<<<<< HEAD
-    for (const json& w : expect["watch"]) command << " --watch " << Quote(w.get<std::string>());
-  if (expect.contains("settings"))
-    for (const json& s : expect["settings"]) command << " --setting " << Quote(s.get<std::string>());
-  command << " 2>" << Quote((dir / "stderr").string()) << " >/dev/null";
-  const int status = std::system(command.str().c_str());
-  const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-=======
     for (const json& w : expect["watch"]) args.insert(args.end(), {"--watch", w.get<std::string>()});
+  if (expect.contains("settings"))
+    for (const json& s : expect["settings"]) args.insert(args.end(), {"--setting", s.get<std::string>()});
   const ProgramResult run = RunProgram(args);
->>>>>>> tools
 
   Failure f;
   if (run.exitCode != 0) f.Add("doorstep ended with " + run.Describe());

@@ -54,7 +54,7 @@ TEST_F(ReplayRunner, JudgesARunByItsExpectation) {
        0, ""},
       {"a setting the run takes", R"({"seconds": 1, "settings": ["AdSdk.fillRate=0.5"]})", 0, ""},
       {"a setting the run refuses", R"({"seconds": 1, "settings": ["AdSdk.fillRate=half"]})", 1,
-       "doorstep exited with 64: doorstep: --setting: AdSdk.fillRate=half: expected a number"},
+       "doorstep ended with exit code 64; stderr:\ndoorstep: --setting: AdSdk.fillRate=half: expected a number"},
       {"settings not in a list", R"({"seconds": 1, "settings": "AdSdk.fillRate=0.5"})", 1,
        "\"settings\" must be a list of strings"},
   };
