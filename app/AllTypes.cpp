@@ -6,6 +6,7 @@
 #include "game/ui/GameUiTypes.h"
 #include "game/watchers/WatcherTypes.h"
 #include "services/ads/AdsTypes.h"
+#include "services/analytics/AnalyticsTypes.h"
 #include "services/engagement/EngagementTypes.h"
 #include "services/remote/RemoteTypes.h"
 #include "platform/anim/AnimTypes.h"
@@ -13,9 +14,10 @@
 #include "platform/camera/CameraTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/net/NetTypes.h"
-#include "platform/sdk/AttributionTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/scene/SceneTypes.h"
+#include "platform/sdk/SdkTypes.h"
 #include "platform/ui/UiTypes.h"
 
 namespace app {
@@ -26,9 +28,10 @@ void RegisterAllTypes() {
   platform::RegisterCameraTypes();
   platform::RegisterInputTypes();
   platform::RegisterNetTypes();
-  platform::RegisterAttributionTypes();
   platform::RegisterPhysicsTypes();
   platform::RegisterRenderTypes();
+  platform::RegisterSceneTypes();
+  platform::RegisterSdkTypes();
   platform::RegisterUiTypes();
   RegisterFlowTypes();
   RegisterPlayerTypes();
@@ -36,6 +39,7 @@ void RegisterAllTypes() {
   RegisterWatcherTypes();
   RegisterInteractionTypes();
   RegisterAdsTypes();
+  RegisterAnalyticsTypes();
   RegisterRemoteTypes();
   RegisterEngagementTypes();
 }

@@ -22,7 +22,7 @@
 #include "platform/net/NetSystem.h"
 #include "platform/net/ScriptedTransport.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/sdk/AttributionStandIn.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Image.h"
@@ -83,14 +83,10 @@ void CacheGetData200Apps(benchmark::State& state) {
 }
 BENCHMARK(CacheGetData200Apps)->Unit(benchmark::kMicrosecond);
 
-// Step 1 of a frame for the net layer and the attribution stand-in with nothing to do.
+// Step 1 of a frame for the net layer with nothing to do.
 void NetFrameIdle(benchmark::State& state) {
   NetSystem net({.headless = false, .transport = nullptr, .settings = NetSettings{}});
-  AttributionStandIn attribution{AttributionSettings{}};
-  for (auto _ : state) {
-    net.ReadInput();
-    attribution.ReadInput();
-  }
+  for (auto _ : state) net.ReadInput();
 }
 BENCHMARK(NetFrameIdle)->Unit(benchmark::kNanosecond);
 
@@ -206,7 +202,7 @@ void IconFrame(benchmark::State& state) {
       net.Set(host + "/icons/" + name + ".png", {.status = 200, .body = icon});
     NetSystem& netSystem =
         engine.AddSystem(std::make_unique<NetSystem>(NetOptions{.headless = true, .transport = std::move(transport)}));
-    engine.AddSystem(std::make_unique<AttributionStandIn>(AttributionSettings{}));
+    engine.AddSystem(std::make_unique<SdkSystem>(engine));
 
     GameObject& manager = engine.CreateObject("ClientManager", nullptr, false);
     auto& client = manager.AddComponent<ZEL_SDK::ZEL_Settings>();

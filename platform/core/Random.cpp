@@ -9,16 +9,7 @@ std::mt19937_64& Random::Engine() {
   return engine;
 }
 
-namespace {
-std::uint64_t runSeed = 0;
-}  // namespace
-
-void Random::InitState(std::uint64_t seed) {
-  runSeed = seed;
-  Engine().seed(seed);
-}
-
-std::uint64_t Random::seed() { return runSeed; }
+void Random::InitState(std::uint64_t seed) { Engine().seed(seed); }
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;

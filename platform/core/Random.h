@@ -10,8 +10,6 @@ namespace platform {
 class Random {
  public:
   static void InitState(std::uint64_t seed);
-  /// The seed of the run (--seed): for streams of their own that must not draw from this one.
-  static std::uint64_t seed();
   /// A uniformly random integer from min to max - 1 (min when max <= min).
   static int Range(int min, int maxExclusive);
   /// A uniformly random float from min to max, both included.

@@ -2,9 +2,13 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/net/NetSettings.h"
+#include "platform/scene/Resources.h"
 
 namespace platform {
 
-void RegisterNetTypes() { DOORSTEP_REGISTER(NetSettings); }
+void RegisterNetTypes() {
+  DOORSTEP_REGISTER(NetSettings);
+  Resources::Declare<NetSettings>("Net");
+}
 
 }  // namespace platform

@@ -24,15 +24,6 @@ class AttributionSdk {
   /// onOpenStoreLinkGenerated with the store link to open, unless the receiver is gone by then.
   virtual void AttributeAndOpenStore(const std::string& appId, const std::string& campaign,
                                      const AttributionParameters& parameters, Behaviour& receiver) = 0;
-
-  /// The SDK of this run, or nullptr when the run has none.
-  static AttributionSdk* Active() { return active_; }
-
- protected:
-  static void SetActive(AttributionSdk* sdk) { active_ = sdk; }
-
- private:
-  static inline AttributionSdk* active_ = nullptr;
 };
 
 }  // namespace platform

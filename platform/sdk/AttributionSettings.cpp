@@ -1,11 +1,9 @@
 #include "platform/sdk/AttributionSettings.h"
 
-#include <cmath>
-
-#include "platform/core/Log.h"
+#include "platform/core/Printable.h"
 #include "platform/core/Reflect.h"
 #include "platform/scene/Resources.h"
-#include "platform/system/Files.h"
+#include "platform/sdk/SettingsCheck.h"
 
 namespace platform {
 
@@ -15,23 +13,21 @@ DOORSTEP_RECORD(AttributionSettings) {
       .Field("storeLink", &AttributionSettings::storeLink);
 }
 
-std::string AttributionSettings::Check() const {
-  if (!std::isfinite(linkLatency) || linkLatency < 0.0f || linkLatency > 60.0f)
-    return "linkLatency must be from 0 to 60 seconds";
-  if (storeLink.find("{id}") == std::string::npos) return "storeLink must hold {id}";
-  return {};
+std::vector<std::string> AttributionSettings::KeepValid() {
+  const AttributionSettings defaults;
+  SettingsCheck check;
+  check.NotNegative("linkLatency", linkLatency, defaults.linkLatency);
+  if (storeLink.find("{id}") == std::string::npos) {
+    check.Add("storeLink '" + Printable(storeLink) + "' has no {id}");
+    storeLink = defaults.storeLink;
+  }
+  return check.problems();
 }
 
 AttributionSettings AttributionSettings::Load() {
   AttributionSettings settings;
-  if (!Files::Exists(Resources::ResourcePath("AttributionSdk"))) return settings;
-  AttributionSettings loaded;
-  if (!Resources::LoadRecord("AttributionSdk", loaded)) return settings;
-  if (std::string error = loaded.Check(); !error.empty()) {
-    Log::Warning("AttributionSdk settings: " + error + "; using the defaults");
-    return settings;
-  }
-  return loaded;
+  if (Resources::LoadRecord("AttributionSdk", settings)) ReportProblems("AttributionSdk", settings.KeepValid());
+  return settings;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "game/flow/GameId.h"
 #include "platform/core/Reflect.h"
 #include "platform/sdk/AttributionSdk.h"
+#include "platform/sdk/Sdks.h"
 #include "platform/system/Application.h"
 #include "services/ads/AdsManager.h"
 #include "services/remote/ZEL_Ads.h"
@@ -23,7 +24,7 @@ void NewGame::NewGameButton() {
   if (!client) return;
   const std::string link = client->GetNewGameAdLink();
   if (link.empty()) return;
-  AttributionSdk* sdk = AttributionSdk::Active();
+  AttributionSdk* sdk = Sdks::attribution();
   if (!sdk) return;
   sdk->AttributeAndOpenStore(GameId::ID(link), "NewGame", {{"af_sub1", "MainMenu"}, {"custom_para", "NewGame_Custom"}},
                              *this);

@@ -1,6 +1,7 @@
 #include "services/remote/RemoteTypes.h"
 
 #include "platform/core/Reflect.h"
+#include "platform/scene/Resources.h"
 #include "services/remote/NewGame.h"
 #include "services/remote/SetNativeAd.h"
 #include "services/remote/ZEL_Ads.h"
@@ -17,6 +18,7 @@ void RegisterZelTypes() {
   DOORSTEP_REGISTER(AppsList);
   DOORSTEP_REGISTER(ZEL_Data);
   DOORSTEP_REGISTER(ZEL_Settings_Data);
+  platform::Resources::Declare<ZEL_Settings_Data>(ZEL_Settings::SettingsResource);
   DOORSTEP_REGISTER(ZEL_Settings);
 }
 

@@ -7,10 +7,12 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
 #include "platform/sdk/AttributionSdk.h"
+#include "platform/sdk/Sdks.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/ads/AdsManager.h"
+#include "services/analytics/InitFireBase.h"
 #include "services/remote/ZEL_Ads.h"
 #include "services/remote/ZEL_SDK/ZEL_Settings.h"
 
@@ -48,7 +50,8 @@ Routine SetNativeAd::IsAdAvailable() {
         if (Transform* holder = adHolder.get()) holder->gameObject().SetActive(true);
         std::string parameter = productName ? productName->text() : icon->label;
         std::replace(parameter.begin(), parameter.end(), ' ', '_');
-        if (AttributionSdk* sdk = AttributionSdk::Active())
+        InitFireBase::FireBaseEvent("Native", parameter, "Show");
+        if (AttributionSdk* sdk = Sdks::attribution())
           sdk->RecordCrossPromoteImpression(GameId::ID(productLink), "Native",
                                             {{"af_sub1", screenName}, {"custom_param", "val2"}});
         co_return;
@@ -61,7 +64,7 @@ Routine SetNativeAd::IsAdAvailable() {
 void SetNativeAd::OpenLink() {
   // The button sits in the holder, shown only with an app; a press before that opens nothing.
   if (productLink.empty()) return;
-  if (AttributionSdk* sdk = AttributionSdk::Active())
+  if (AttributionSdk* sdk = Sdks::attribution())
     sdk->AttributeAndOpenStore(GameId::ID(productLink), "Native", {{"af_sub1", screenName}, {"custom_para", "Native"}},
                                *this);
   StartCoroutine(IsAdAvailable());

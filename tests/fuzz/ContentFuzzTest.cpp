@@ -83,7 +83,8 @@ std::vector<Seed> LoadSeeds(const fs::path& content) {
   seeds.push_back({Kind::Input, "",
                    "# a walk\n{\"time\": 0, \"joystick\": [0, -1]}\n{\"time\": 0.5, \"joystick\": [0.25, 1]}\n\n"
                    "{\"time\": 1.5, \"press\": \"RestartButton\"}\n{\"time\": 2, \"key\": \"space\", \"down\": true}\n"
-                   "{\"time\": 2.25, \"key\": 304, \"down\": false}\n"});
+                   "{\"time\": 2.25, \"key\": 304, \"down\": false}\n{\"time\": 3, \"app\": \"pause\"}\n"
+                   "{\"time\": 3.5, \"app\": \"resume\"}\n"});
   // The remote files as the maker's server holds them; the records they map into, as the client's
   // cache holds them (the seed is the cache's JSON; a read seals it with a valid header).
   for (const char* file : {"wp-content/appsremotesettings/Doorstep.txt", "wp-content/creatives/DoorstepFamily.txt",

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/net/Http.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -32,7 +33,10 @@ std::string CreativeGroupNameFault(const std::string& name) {
 
 }  // namespace
 
-ZEL_Settings::ZEL_Settings() : iconPicks_(Random::seed() ^ 0x5a454c5f53444bULL) {}
+void ZEL_Settings::Awake() {
+  // The run's seed, on a stream of its own.
+  iconPicks_.seed(gameObject().engine().settings().seed ^ 0x5a454c5f53444bULL);
+}
 
 void ZEL_Settings::OnEnable() {
   Resources::LoadRecord(SettingsResource, zEL_Settings_);

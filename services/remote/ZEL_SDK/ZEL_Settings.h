@@ -33,8 +33,7 @@ class ZEL_Settings : public platform::Behaviour {
   /// True once this run's apps list has been parsed, cached and read back.
   bool isInitialized = false;
 
-  ZEL_Settings();
-
+  void Awake() override;
   void OnEnable() override;
 
   /// This run's records once loaded, before that those an earlier run cached; none (after one

@@ -1,7 +1,9 @@
 // The promotion panel and the new-game button: what shows, what is reported, what opens.
 #include "game/flow/GameId.h"
 #include "platform/core/Transform.h"
-#include "platform/sdk/AttributionStandIn.h"
+#include "platform/sdk/AttributionSettings.h"
+#include "platform/sdk/SdkQueue.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -34,9 +36,8 @@ class Panel : public RemoteFixture {
   void SetUp() override {
     RemoteFixture::SetUp();
     Application::SetHeadless(true);
-    AttributionSettings settings;
-    settings.linkLatency = 0.25f;
-    attribution = &engine_->AddSystem(std::make_unique<AttributionStandIn>(settings));
+    std::ofstream(content_.path() + "/resources/AttributionSdk.json") << R"({"linkLatency": 0.25})";
+    sdks = &engine_->AddSystem(std::make_unique<SdkSystem>(*engine_));
   }
 
   /// The client manager with its bridge and the ads facade under it, switched on.
@@ -76,7 +77,7 @@ class Panel : public RemoteFixture {
     ASSERT_TRUE(AdsManager::AdsM);
   }
 
-  AttributionStandIn* attribution = nullptr;
+  SdkSystem* sdks = nullptr;
   GameObject* holder = nullptr;
   Image* icon = nullptr;
   Text* name = nullptr;
@@ -154,7 +155,7 @@ TEST_F(Panel, ALinkForAReceiverThatIsGoneIsDropped) {
   panel.OpenLink();
   engine_->Destroy(panel.gameObject());
   Run(1);
-  EXPECT_EQ(attribution->pending(), 0u);
+  EXPECT_TRUE(sdks->queue().empty());
   EXPECT_TRUE(trace.Events("url").empty());
 }
 
@@ -169,7 +170,7 @@ TEST_F(Panel, TheNewGameButtonOpensTheFirstTargetedGameOnlyAfterThisRunsAppsList
   EXPECT_TRUE(trace.Events("attribution").empty()) << "offline, though an earlier run cached the records";
 
   NewRun();
-  attribution = &engine_->AddSystem(std::make_unique<AttributionStandIn>(AttributionSettings{}));
+  sdks = &engine_->AddSystem(std::make_unique<SdkSystem>(*engine_));
   StartManager();
   RunUntilLoaded();
   ASSERT_TRUE(AdsManager::AdsM);
@@ -205,10 +206,10 @@ TEST(Attribution, TheStandInsStoreLinkIsOneTheGameReadsItsIdBackFrom) {
   link.replace(link.find("{id}"), 4, "com.test.x");
   EXPECT_EQ(GameId::AndroidID(link), "com.test.x");
   settings.storeLink = "https://example.test/";
-  EXPECT_NE(settings.Check(), "");
-  settings = {};
   settings.linkLatency = -1;
-  EXPECT_NE(settings.Check(), "");
+  EXPECT_EQ(settings.KeepValid().size(), 2u);
+  EXPECT_EQ(settings.storeLink, AttributionSettings{}.storeLink);
+  EXPECT_EQ(settings.linkLatency, AttributionSettings{}.linkLatency);
 }
 
 }  // namespace
