@@ -79,8 +79,8 @@ TEST_P(MenuWithBanner, EveryMenuButtonTakesAPointerAtItsMiddle) {
   std::vector<Button*> buttons;
   for (const UIElement& e : UITree::Collect(*engine_)) {
     if (e.object->name() == "AdBanner") banner = e.rect;
-    if (auto* b = e.object->GetComponent<Button>(); b && b->isActiveAndEnabled() && e.canvas &&
-                                                    e.canvas->sortingOrder != AdOverlay::kSortingOrder)
+    if (auto* b = e.object->GetComponent<Button>();
+        b && b->isActiveAndEnabled() && e.canvas && e.canvas->sortingOrder != AdOverlay::kSortingOrder)
       buttons.push_back(b);
   }
   ASSERT_GT(banner.width, 0.0f) << "the banner is up";
