@@ -8,6 +8,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "services/ads/AdsManager.h"
+#include "services/analytics/InitFireBase.h"
 #include "services/remote/NewGame.h"
 #include "services/remote/SetNativeAd.h"
 #include "services/remote/ZEL_Ads.h"
@@ -37,7 +38,15 @@ class Panel : public RemoteFixture {
     RemoteFixture::SetUp();
     Application::SetHeadless(true);
     std::ofstream(content_.path() + "/resources/AttributionSdk.json") << R"({"linkLatency": 0.25})";
+    std::ofstream(content_.path() + "/resources/AnalyticsSdk.json") << R"({"dependencyLatency": 0})";
     sdks = &engine_->AddSystem(std::make_unique<SdkSystem>(*engine_));
+    // The analytics service the panel reports its showings to, started as the start-up scene does.
+    InitFireBase::ResetForNewRun();
+    engine_->CreateObject("Analytics").AddComponent<InitFireBase>();
+  }
+  void TearDown() override {
+    InitFireBase::ResetForNewRun();
+    RemoteFixture::TearDown();
   }
 
   /// The client manager with its bridge and the ads facade under it, switched on.
@@ -102,6 +111,11 @@ TEST_F(Panel, APanelWaitingForAnIconShowsItAtTheFrameEndItArrivesAndReportsItOnc
   ASSERT_TRUE(icon->sprite);
   EXPECT_EQ(icon->sprite->width(), 128);
   Run(2);
+  const auto native = trace.Events("analytics");
+  const auto shown = std::count_if(native.begin(), native.end(), [](const nlohmann::json& e) {
+    return e.value("name", "") == "Native" && e.value("param.Big__Game", "") == "Show";
+  });
+  EXPECT_EQ(shown, 1) << "the name with each space an underscore";
   const auto impressions = trace.Events("attribution");
   ASSERT_EQ(impressions.size(), 1u);
   EXPECT_EQ(impressions[0]["call"], "impression");
