@@ -1,17 +1,25 @@
 #include "game/flow/LevelManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "game/flow/DirectionalArrowScript.h"
 #include "game/flow/FinishPoint.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Layers.h"
 #include "game/player/vThirdPersonAnimator.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/FadeEffect.h"
 #include "game/ui/MassageBox.h"
 #include "game/watchers/FollowAI.h"
+#include "game/watchers/PoliceManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/system/Trace.h"
 
 using namespace platform;
 using GameState = GameManager::GameState;
@@ -65,11 +73,25 @@ bool ClaimDetection(GameManager* gm) {
   gm->gameState = GameState::LevelFailed;
   return true;
 }
+
+bool IsOfficer(const GameManager& gm, const FollowAI& ai) {
+  const GameObject* group = gm.policeManager.get();
+  const PoliceManager* police = group ? group->GetComponent<PoliceManager>() : nullptr;
+  return police && police->policeAi.get() == &ai;
+}
 }  // namespace
 
-void LevelManager::PlayerDetected() {
+void LevelManager::RecordCatcher(Catcher by) {
+  caughtBy = std::move(by);
+  Trace::Emit("caught", {{"object", caughtBy.object}, {"kind", Catcher::KindName(caughtBy.kind)}});
+}
+
+void LevelManager::PlayerDetected() { PlayerDetected(Catcher{}); }
+
+void LevelManager::PlayerDetected(const Catcher& by) {
   GameManager* gm = GameManager::GM.get();
   if (!ClaimDetection(gm)) return;
+  RecordCatcher(by);
   if (vThirdPersonAnimator* player = gm->playerAnimator.get()) {
     player->SadIdle();
     player->ControlLockState(true);
@@ -78,9 +100,14 @@ void LevelManager::PlayerDetected() {
   gm->GameStateManager(1.0f);
 }
 
-void LevelManager::PlayerDetected(FollowAI& ai) {
+void LevelManager::PlayerDetected(FollowAI& ai) { PlayerDetected(ai, Catcher{}); }
+
+void LevelManager::PlayerDetected(FollowAI& ai, Catcher by) {
   GameManager* gm = GameManager::GM.get();
   if (!ClaimDetection(gm)) return;
+  if (by.object.empty()) by = Catcher::Of(by.kind, ai.gameObject());
+  by.police = by.police || IsOfficer(*gm, ai);
+  RecordCatcher(std::move(by));
   if (vThirdPersonAnimator* player = gm->playerAnimator.get()) {
     player->SadIdle();
     player->ControlLockState(true);
@@ -94,6 +121,48 @@ void LevelManager::PlayerDetected(FollowAI& ai) {
   gm->GameStateManager(1.0f);
 }
 
+namespace {
+
+struct Body {
+  float radius = 0.3f;
+  float height = 1.8f;
+};
+
+Body BodyOf(const vThirdPersonAnimator& player) {
+  Body body;
+  if (const auto* capsule = player.gameObject().GetComponent<CapsuleCollider>()) {
+    body.radius = capsule->radius;
+    body.height = std::max(capsule->height, 2.0f * capsule->radius);
+  }
+  return body;
+}
+
+// How far a body standing at `from` may travel along `direction` before it comes within its
+// radius of a wall: rays up its middle (a cast never meets what it starts in, and the body may
+// already touch what caught it) and spheres a little narrower than the body up its axis (so no
+// corner beside the line is cut).
+float ClearTravel(const Vector3& from, const Vector3& direction, float distance, const Body& body) {
+  const int walls = Layers::ObstacleMask;
+  const float r = body.radius;
+  const float narrow = r * 0.95f;
+  const float reach = distance + r;
+  float travel = distance;
+  RaycastHit hit;
+  for (const float h : {0.05f, r, body.height * 0.5f, body.height - r, body.height - 0.05f})
+    if (Physics::Raycast(from + Vec::up * h, direction, hit, reach, walls, QueryTriggerInteraction::Ignore))
+      travel = std::min(travel, hit.distance - r);
+  const float top = body.height - r;
+  const int spheres = std::max(1, static_cast<int>(std::ceil((top - r) / r)) + 1);
+  for (int i = 0; i < spheres; ++i) {
+    const float h = spheres == 1 ? r : r + (top - r) * static_cast<float>(i) / static_cast<float>(spheres - 1);
+    if (Physics::SphereCast(from + Vec::up * h, narrow, direction, hit, reach, walls, QueryTriggerInteraction::Ignore))
+      travel = std::min(travel, hit.distance - (r - narrow));
+  }
+  return std::max(travel, 0.0f);
+}
+
+}  // namespace
+
 void LevelManager::MoveAiToPosition(FollowAI& ai) {
   GameManager* gm = GameManager::GM.get();
   vThirdPersonAnimator* player = gm ? gm->playerAnimator.get() : nullptr;
@@ -101,6 +170,15 @@ void LevelManager::MoveAiToPosition(FollowAI& ai) {
   Transform& p = player->transform();
   Transform& r = ai.transform();
   p.SetRotation(Quat::LookRotation(r.position() - p.position(), Vec::up));
-  p.SetLocalPosition(Vec::Lerp(p.localPosition(), r.position(), 0.7f));
+  // 70 % of the way to the resident, but never into or through a wall: a resident seen through a
+  // window, or one still indoors, pulls the player up to the wall and no further.
+  const Vector3 from = p.position();
+  const Vector3 local = Vec::Lerp(p.localPosition(), r.position(), 0.7f);
+  const Vector3 to = p.parent() ? p.parent()->TransformPoint(local) : local;
+  const float distance = Vec::Distance(from, to);
+  if (distance > 1e-5f) {
+    const Vector3 direction = (to - from) / distance;
+    p.SetPosition(from + direction * ClearTravel(from, direction, distance, BodyOf(*player)));
+  }
   r.SetRotation(Quat::LookRotation(p.position() - r.position(), Vec::up));
 }

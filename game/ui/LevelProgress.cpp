@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/system/Trace.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 
@@ -45,13 +46,17 @@ Routine LevelProgress::FillBar(float startValue, float endValue, float completeT
   }
   waitForEndDelay = false;
   delayBeforeHeatDecrease = 1.0f;
+  if ((bar = progressBar.get())) Trace::Emit("heat", {{"fill", bar->fillAmount()}});
 }
 
 void LevelProgress::Update() {
   Image* bar = progressBar.get();
   if (!bar) return;
   if (bar->fillAmount() == 1.0f) {
-    if (GameManager* gm = GameManager::GM.get(); gm && gm->policeManager) gm->policeManager->SetActive(true);
+    if (GameManager* gm = GameManager::GM.get(); gm && gm->policeManager && !gm->policeManager->activeSelf()) {
+      gm->policeManager->SetActive(true);
+      Trace::Emit("heat", {{"police", true}});
+    }
     if (heatBar) heatBar->SetActive(false);
     if (policeBar) policeBar->SetActive(true);
   }
