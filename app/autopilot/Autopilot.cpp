@@ -241,8 +241,9 @@ void Autopilot::Look() {
   for (const Ref<CCTVTrigger>& ref : l.cameras) {
     CCTVTrigger* zone = ref.get();
     if (!zone || !zone->gameObject().activeInHierarchy()) continue;
-    if (const Collider* c = zone->gameObject().GetComponent<Collider>(); c && c->enabled())
-      l.sights.Area(Footprint::Of(*c), kCameraMargin);
+    // The volume may be several boxes that together follow the camera's round footprint.
+    for (const Collider* c : zone->gameObject().GetComponents<Collider>())
+      if (c->enabled()) l.sights.Area(Footprint::Of(*c), kCameraMargin);
   }
   for (const Ref<Vehicle>& ref : l.cars) {
     Vehicle* car = ref.get();

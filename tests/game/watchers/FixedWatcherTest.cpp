@@ -301,7 +301,7 @@ TEST(Vehicle, ATouchWhileDrivingCatchesOnlyInStart) {
   const Vector3 carAt = f.car->transform().position();
   EXPECT_FALSE(f.car->canMoveForTest());
   EXPECT_NEAR(officer.x, carAt.x, 1e-4f);
-  EXPECT_NEAR(officer.z, carAt.z + 2, 1e-4f) << "two units from the car along z";
+  EXPECT_NEAR(officer.z, carAt.z + 1.9f, 1e-4f) << "0.9 beyond the car box's half extent along z";
   EXPECT_FALSE(f.cone->activeSelf()) << "standing, with no cone";
   EXPECT_EQ(f.ai->target.get(), nullptr);
 }
