@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "game/flow/DirectionalArrowScript.h"
 #include "game/flow/FinishPoint.h"
@@ -126,6 +127,8 @@ namespace {
 struct Body {
   float radius = 0.3f;
   float height = 1.8f;
+  /// Of its lowest point above the transform's position.
+  float bottom = 0.0f;
 };
 
 Body BodyOf(const vThirdPersonAnimator& player) {
@@ -133,32 +136,70 @@ Body BodyOf(const vThirdPersonAnimator& player) {
   if (const auto* capsule = player.gameObject().GetComponent<CapsuleCollider>()) {
     body.radius = capsule->radius;
     body.height = std::max(capsule->height, 2.0f * capsule->radius);
+    body.bottom = capsule->center.y - body.height * 0.5f;
   }
   return body;
 }
 
-// How far a body standing at `from` may travel along `direction` before it comes within its
-// radius of a wall: rays up its middle (a cast never meets what it starts in, and the body may
-// already touch what caught it) and spheres a little narrower than the body up its axis (so no
-// corner beside the line is cut).
+// The body as spheres up its axis, each its radius wide.
+std::vector<float> SphereHeights(const Body& body) {
+  const float top = body.height - body.radius;
+  const int n = std::max(1, static_cast<int>(std::ceil((top - body.radius) / body.radius)) + 1);
+  std::vector<float> heights;
+  for (int i = 0; i < n; ++i)
+    heights.push_back(
+        body.bottom +
+        (n == 1 ? body.radius : body.radius + (top - body.radius) * static_cast<float>(i) / static_cast<float>(n - 1)));
+  return heights;
+}
+
+// No wall comes within `room` of the body's axis standing at `at`.
+bool Clear(const Vector3& at, const std::vector<float>& heights, float room) {
+  for (const float h : heights)
+    if (!Physics::OverlapSphere(at + Vec::up * h, room, Layers::ObstacleMask, QueryTriggerInteraction::Ignore).empty())
+      return false;
+  return true;
+}
+
+// How far a body standing at `from` may travel along `direction`: its radius short of the first wall
+// rays up its middle meet (so no wall is crossed, however thin), and never closer to any wall beside
+// the line than its radius, or than it already stands where it touches what caught it.
 float ClearTravel(const Vector3& from, const Vector3& direction, float distance, const Body& body) {
-  const int walls = Layers::ObstacleMask;
   const float r = body.radius;
-  const float narrow = r * 0.95f;
-  const float reach = distance + r;
   float travel = distance;
   RaycastHit hit;
   for (const float h : {0.05f, r, body.height * 0.5f, body.height - r, body.height - 0.05f})
-    if (Physics::Raycast(from + Vec::up * h, direction, hit, reach, walls, QueryTriggerInteraction::Ignore))
+    if (Physics::Raycast(from + Vec::up * (body.bottom + h), direction, hit, distance + r, Layers::ObstacleMask,
+                         QueryTriggerInteraction::Ignore))
       travel = std::min(travel, hit.distance - r);
-  const float top = body.height - r;
-  const int spheres = std::max(1, static_cast<int>(std::ceil((top - r) / r)) + 1);
-  for (int i = 0; i < spheres; ++i) {
-    const float h = spheres == 1 ? r : r + (top - r) * static_cast<float>(i) / static_cast<float>(spheres - 1);
-    if (Physics::SphereCast(from + Vec::up * h, narrow, direction, hit, reach, walls, QueryTriggerInteraction::Ignore))
-      travel = std::min(travel, hit.distance - (r - narrow));
+  travel = std::max(travel, 0.0f);
+
+  const std::vector<float> heights = SphereHeights(body);
+  float room = r;
+  if (!Clear(from, heights, room)) {
+    float lo = 0.0f, hi = r;
+    for (int i = 0; i < 10; ++i) {
+      const float mid = (lo + hi) * 0.5f;
+      (Clear(from, heights, mid) ? lo : hi) = mid;
+    }
+    room = lo;
   }
-  return std::max(travel, 0.0f);
+  room *= 0.999f;
+  constexpr float kStep = 0.05f;
+  float ok = 0.0f;
+  while (ok < travel) {
+    const float next = std::min(ok + kStep, travel);
+    if (!Clear(from + direction * next, heights, room)) {
+      float hi = next;
+      for (int i = 0; i < 10; ++i) {
+        const float mid = (ok + hi) * 0.5f;
+        (Clear(from + direction * mid, heights, room) ? ok : hi) = mid;
+      }
+      break;
+    }
+    ok = next;
+  }
+  return ok;
 }
 
 }  // namespace
