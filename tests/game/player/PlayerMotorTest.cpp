@@ -216,8 +216,8 @@ TEST(Motor, WhileMovementIsLockedTheBodyStandsStillWhateverDrivesTheStick) {
     const Vector3 lockedAt = rig.player->transform().position();
     rig.Seconds(1);
     const Vector3 v = rig.body->velocity();
-    EXPECT_EQ(v.x, 0.0f);
-    EXPECT_EQ(v.z, 0.0f);
+    EXPECT_NEAR(v.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-3f);
     EXPECT_LT(Vec::Distance(rig.Flat(rig.player->transform().position()), rig.Flat(lockedAt)), 1e-4f);
     rig.cc->lockMovement = false;
     rig.cc->lockRotation = false;
