@@ -18,6 +18,9 @@ DOORSTEP_TYPE(LevelProgress) {
 }
 
 void LevelProgress::UpdateProgress(float progressBarValue, float time_, bool ignoreDelay) {
+  // A hidden bar (full, with the police called, or under a popup) takes no rise: a routine cannot
+  // run on it, and a priority request would otherwise open the way to one try a frame.
+  if (!gameObject().activeInHierarchy()) return;
   if (ignoreDelay) {
     StopAllCoroutines();
     waitForEndDelay = false;
