@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSystems.h"
 #include "app/levelmap/FootGrid.h"
 #include "app/levelmap/Footprint.h"
 #include "app/levelmap/LevelFloor.h"
@@ -26,17 +25,14 @@
 #include "game/watchers/Radar.h"
 #include "game/watchers/Vehicle.h"
 #include "game/watchers/VehicleWaypoint.h"
-#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Projector.h"
 #include "platform/scene/BuildList.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneSystem.h"
-#include "platform/system/Application.h"
+#include "tests/game/content/ShippedContent.h"
 
 using namespace platform;
 using app::FootGrid;
@@ -44,16 +40,6 @@ using app::Footprint;
 
 // Named, not anonymous: the content tests compile in one unity batch.
 namespace fairplay {
-
-std::string ContentRoot() { return std::string(DOORSTEP_SOURCE_DIR) + "/content"; }
-
-BuildList Build() {
-  Assets::SetRoot(ContentRoot());
-  std::string error;
-  auto list = BuildList::Load(BuildList::DefaultPath(), error);
-  if (!list) throw std::runtime_error(error);
-  return *list;
-}
 
 struct Level {
   int buildIndex;
@@ -63,7 +49,7 @@ struct Level {
 void PrintTo(const Level& l, std::ostream* os) { *os << l.scene << " (build index " << l.buildIndex << ")"; }
 
 std::vector<Level> Levels() {
-  const BuildList list = Build();
+  const BuildList list = shipped::Build();
   std::vector<Level> out;
   for (int i = 2; i <= list.count() - 2; ++i) out.push_back({i, list.at(i).name});
   return out;
@@ -74,13 +60,8 @@ Vector2 Flat(const Vector3& p) { return {p.x, p.z}; }
 class FairPlay : public testing::TestWithParam<Level> {
  protected:
   void SetUp() override {
-    Assets::SetRoot(ContentRoot());
-    SceneLoader::ClearTemplateCache();
-    Application::SetHeadless(true);
-    PlayerPrefs::OpenInMemory();
-    engine_ = std::make_unique<Engine>();
-    std::string error;
-    ASSERT_TRUE(app::InstallGameSystems(*engine_, {.buildList = Build()}, error)) << error;
+    shipped::SetUpHeadless();
+    engine_ = shipped::StartEngine();
     Load();
   }
   void Load() {
@@ -93,8 +74,7 @@ class FairPlay : public testing::TestWithParam<Level> {
   }
   void TearDown() override {
     engine_.reset();
-    PlayerPrefs::Close();
-    SceneLoader::ClearTemplateCache();
+    shipped::TearDownHeadless();
   }
 
   /// The floor the player can walk to from his start, on the level tools' 0.25 m grid.
@@ -177,9 +157,10 @@ TEST_P(FairPlay, AResidentIndoorsSeesNobodyBehindOrBesideItsHouse) {
     const Footprint house = Footprint::Of(*walls);
     // The door's side: the house's axis that points most nearly at its bell.
     const Vector2 toBell = Flat(bell->transform().position()) - house.centre;
-    const bool alongU = std::abs(glm::dot(toBell, house.u)) / house.half.x >
-                        std::abs(glm::dot(toBell, house.v)) / house.half.y;
-    const Vector2 frontAxis = (alongU ? house.u : house.v) * (glm::dot(toBell, alongU ? house.u : house.v) < 0 ? -1.0f : 1.0f);
+    const bool alongU =
+        std::abs(glm::dot(toBell, house.u)) / house.half.x > std::abs(glm::dot(toBell, house.v)) / house.half.y;
+    const Vector2 frontAxis =
+        (alongU ? house.u : house.v) * (glm::dot(toBell, alongU ? house.u : house.v) < 0 ? -1.0f : 1.0f);
     const float frontFace = alongU ? house.half.x : house.half.y;
     const std::vector<Vector3> indoors = IndoorSpots(*ai, house);
     ASSERT_FALSE(indoors.empty()) << "the resident of " << bell->gameObject().name() << " never walks indoors";
@@ -205,8 +186,8 @@ TEST_P(FairPlay, AResidentIndoorsSeesNobodyBehindOrBesideItsHouse) {
         PlacePlayer(cell);
         cone->FindVisibleTargetsForTest();
         if (cone->canSeePlayerForTest() && seen++ < 3)
-          ADD_FAILURE() << bell->gameObject().parent()->name() << "'s resident indoors at (" << spot.x << ", "
-                        << spot.z << ") sees the player at (" << cell.x << ", " << cell.z << ")";
+          ADD_FAILURE() << bell->gameObject().parent()->name() << "'s resident indoors at (" << spot.x << ", " << spot.z
+                        << ") sees the player at (" << cell.x << ", " << cell.z << ")";
       }
     }
     EXPECT_EQ(seen, 0) << "sightings from indoors of " << bell->gameObject().parent()->name();
@@ -277,11 +258,11 @@ TEST_P(FairPlay, EachCamerasVolumeIsItsLitFootprint) {
         for (float z = lo.y - 0.5f; z <= hi.y + 0.5f; z += kStep) {
           const Vector2 p(x, z);
           if (inLight(p) && toVolume(p) > kTolerance && litOutside++ < 2)
-            ADD_FAILURE() << name << " turned " << swing << ": lit (" << x << ", " << z << ") is "
-                          << toVolume(p) << " m outside the volume";
+            ADD_FAILURE() << name << " turned " << swing << ": lit (" << x << ", " << z << ") is " << toVolume(p)
+                          << " m outside the volume";
           if (toVolume(p) == 0.0f && toLight(p) > kTolerance && darkInside++ < 2)
-            ADD_FAILURE() << name << " turned " << swing << ": dark (" << x << ", " << z << ") is "
-                          << toLight(p) << " m from the light, inside the volume";
+            ADD_FAILURE() << name << " turned " << swing << ": dark (" << x << ", " << z << ") is " << toLight(p)
+                          << " m from the light, inside the volume";
         }
       EXPECT_EQ(litOutside + darkInside, 0) << name;
     }
