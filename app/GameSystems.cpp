@@ -6,21 +6,30 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/net/NetSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/ui/UISystem.h"
 
 namespace app {
 
 bool InstallGameSystems(platform::Engine& engine, GameSystemsOptions options, std::string& error) {
-  // Input comes first so that UI presses see this frame's input; the autopilot queues its input
-  // for the next frame's InputSystem; scene replacement comes last, at the very end of the frame.
+  // Input comes first so that UI presses see this frame's input; the SDKs' results follow it, and
+  // a full-screen ad takes Esc and the presses behind it before the UI and the level see them; the
+  // autopilot queues its input for the next frame's InputSystem; scene replacement comes last, at
+  // the very end of the frame.
   engine.AddSystem(std::make_unique<platform::InputSystem>());
+  engine.AddSystem(std::make_unique<platform::SdkSystem>(engine));
   engine.AddSystem(std::make_unique<platform::UISystem>());
   if (!options.inputFile.empty() && !platform::InputSystem::InstallScript(engine, options.inputFile, error))
     return false;
   if (options.autopilot) engine.AddSystem(std::make_unique<Autopilot>(engine, std::move(options.record)));
+  // Downloads finish at step 1 too; a window run never waits for one, a headless run always does.
+  engine.AddSystem(std::make_unique<platform::NetSystem>(
+      platform::NetOptions{.headless = options.window == nullptr, .transport = std::move(options.transport)}));
   engine.AddSystem(std::make_unique<platform::PhysicsSystem>());
   engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
   engine.AddSystem(

@@ -75,6 +75,13 @@ std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::uint8_t> bytes, std:
   return sprite;
 }
 
+void Sprite::PrepareDecoder() {
+  // SDL_image sets up each format on first use without a lock; once set up, decoding only reads.
+  IMG_Init(IMG_INIT_PNG);
+}
+
+void Sprite::EndDecoderThread() { SDL_TLSCleanup(); }
+
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

@@ -22,6 +22,11 @@ class Sprite {
                                             std::string name = {});
   /// Decodes an encoded image in memory (a downloaded icon); nullptr with a reason on failure.
   static std::shared_ptr<Sprite> Decode(std::span<const std::uint8_t> bytes, std::string& error, std::string name = {});
+  /// Readies the decoder on the calling (main) thread, so that Decode may then run on others.
+  static void PrepareDecoder();
+  /// Frees what decoding left with the calling thread (the decoder's error text): the last call
+  /// of a thread of one's own that decoded.
+  static void EndDecoderThread();
   /// Reads and decodes an image file; nullptr with "PATH: reason" on failure.
   static std::shared_ptr<Sprite> LoadFile(const std::string& path, std::string& error);
   /// Registers the "Sprite" asset loader (idempotent; the UISystem does it).
