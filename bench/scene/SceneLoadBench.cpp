@@ -1,13 +1,21 @@
 // Reading, checking and building a 2,000-object scene; the budget is 20 ms, and within twice the
-// time nlohmann-json takes only to parse the same text (reported alongside as parse_ms).
+// time nlohmann-json takes only to parse the same text (reported alongside as parse_ms). The
+// busiest shipped level read and checked against nlohmann-json's bare parse of its file, and the
+// memory that many loads of it leave behind.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/AllTypes.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -114,6 +122,70 @@ void ParseBigSceneNlohmann(benchmark::State& state) {
   }
 }
 BENCHMARK(ParseBigSceneNlohmann)->Unit(benchmark::kMillisecond);
+
+// The last level of the build list, as the game reads it (templates come from their cache after
+// the first load, as they do in a run).
+const std::string kLevel10 = std::string(DOORSTEP_SOURCE_DIR) + "/content/scenes/Level10.json";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void PrepareContent() {
+  Log::SetConsoleEnabled(false);
+  app::RegisterAllTypes();
+  Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
+}
+
+// Reading the file and checking it into a plan, the way a scene load does before it builds; its
+// yardstick is the benchmark after it (run both with --benchmark_repetitions and
+// --benchmark_enable_random_interleaving on a shared machine, and compare the medians).
+void BM_Level10Prepare(benchmark::State& state) {
+  PrepareContent();
+  std::string error;
+  if (!SceneLoader::Prepare(kLevel10, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
+  state.SetLabel("Level10.json");
+}
+BENCHMARK(BM_Level10Prepare)->Unit(benchmark::kMicrosecond);
+
+// Reading the same file and nlohmann-json's parse of it, nothing else.
+void BM_Level10ParseNlohmann(benchmark::State& state) {
+  for (auto _ : state) {
+    auto doc = nlohmann::json::parse(ReadAll(kLevel10));
+    benchmark::DoNotOptimize(doc.size());
+  }
+  state.SetLabel("Level10.json");
+}
+BENCHMARK(BM_Level10ParseNlohmann)->Unit(benchmark::kMicrosecond);
+
+// Resident memory of the process in KiB (Linux).
+long ResidentKiB() {
+  std::ifstream in("/proc/self/statm");
+  long pages = 0, resident = 0;
+  in >> pages >> resident;
+  return resident * 4;
+}
+
+// 10,000 reads and checks of the level in one process: what stays behind once the first few
+// have warmed the caches.
+void BM_Level10ManyLoads(benchmark::State& state) {
+  PrepareContent();
+  std::string error;
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
+    const long before = ResidentKiB();
+    for (int i = 0; i < 10000; ++i) benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
+    state.counters["growth_kib"] = static_cast<double>(ResidentKiB() - before);
+  }
+}
+BENCHMARK(BM_Level10ManyLoads)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/core/Reflection.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform {
@@ -112,12 +113,14 @@ std::vector<std::string> TypeRegistry::TypeNames() const {
 std::vector<std::string> TypeRegistry::EnumNames() const {
   std::vector<std::string> names;
   for (auto& [t, e] : enums_) names.push_back(e->name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
 std::vector<std::string> TypeRegistry::RecordNames() const {
   std::vector<std::string> names;
   for (auto& [t, r] : records_) names.push_back(r->name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 

@@ -111,15 +111,24 @@ struct DuplicateKey {
   std::string key;
 };
 
+// One step of the walk below: a key, or an array index (kept as a number: most elements are
+// never named).
+struct PathStep {
+  std::string_view key;
+  std::size_t index = 0;
+  bool isIndex = false;
+};
+
 // simdjson keeps every member of an object; a key given twice is refused rather than silently
 // resolved one way or the other.
-bool FindDuplicateKey(simdjson::dom::element e, std::vector<std::string_view>& path, DuplicateKey& found) {
+bool FindDuplicateKey(simdjson::dom::element e, std::vector<PathStep>& path, DuplicateKey& found) {
   if (e.is_array()) {
     std::size_t i = 0;
     simdjson::dom::array array = e.get_array().value_unsafe();
     for (simdjson::dom::element child : array) {
-      std::string index = std::to_string(i++);
-      path.push_back(index);
+      const std::size_t index = i++;
+      if (!child.is_array() && !child.is_object()) continue;
+      path.push_back(PathStep{{}, index, true});
       bool dup = FindDuplicateKey(child, path, found);
       path.pop_back();
       if (dup) return true;
@@ -144,12 +153,14 @@ bool FindDuplicateKey(simdjson::dom::element e, std::vector<std::string_view>& p
   }
   if (duplicate) {
     std::string pointer;
-    for (auto token : path) pointer = PointerChild(pointer, token);
+    for (const PathStep& step : path)
+      pointer = step.isIndex ? PointerChild(pointer, step.index) : PointerChild(pointer, step.key);
     found = {pointer.empty() ? "/" : pointer, std::string(twice)};
     return true;
   }
   for (auto member : object) {
-    path.push_back(member.key);
+    if (!member.value.is_array() && !member.value.is_object()) continue;
+    path.push_back(PathStep{member.key});
     bool dup = FindDuplicateKey(member.value, path, found);
     path.pop_back();
     if (dup) return true;
@@ -247,7 +258,7 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, s
     error = SyntaxError(text, shown, code);
     return nullptr;
   }
-  std::vector<std::string_view> path;
+  std::vector<PathStep> path;
   DuplicateKey dup;
   if (FindDuplicateKey(root, path, dup)) {
     error = shown + " at " + Printable(dup.pointer) + ": duplicate key '" + Printable(dup.key) + "'";

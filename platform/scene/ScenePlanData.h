@@ -1,5 +1,6 @@
 #pragma once
 // Inside of a ScenePlan, shared by the reader and the builder.
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,8 @@ namespace platform {
 struct ScenePlan::Data {
   std::string path;
   std::vector<std::shared_ptr<const JsonDocument>> docs;  // keep the field values alive
+  SpecSteps steps;                                        // where each spec was read
+  std::deque<std::string> scopes;                         // the id prefixes of the files read
   std::vector<ObjectSpec> objects;
   std::vector<IdAlias> aliases;
   std::unordered_map<std::string, int> ids;  // scene-wide id -> object
