@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "tests/support/TempFolder.h"
 
 namespace platform {
 namespace {
@@ -118,17 +119,14 @@ TEST(ScriptedInput, ControlCharactersInTheLineAreEscapedInTheError) {
 }
 
 TEST(ScriptedInput, AFifoOrADeviceIsRefusedWithoutReading) {
-  const std::string dir = testing::TempDir() + "/scripted-input-fifo";
-  std::filesystem::create_directories(dir);
-  const std::string fifo = dir + "/in.jsonl";
-  std::filesystem::remove(fifo);
+  const TempFolder dir("doorstep-input-fifo");
+  const std::string fifo = dir / "in.jsonl";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+  for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path()}) {
     std::string error;
     EXPECT_EQ(ScriptedInput::Load(path, error), nullptr) << path;
     EXPECT_EQ(error.rfind(path + ": cannot read the input file: ", 0), 0u) << error;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptedInput, OverlongLineIsRefused) {
@@ -212,10 +210,9 @@ TEST(ScriptTiming, JoystickValueHoldsUntilChangedAndPressesQueue) {
 }
 
 TEST(ScriptTiming, InstallScriptLoadsTheFileOrRefusesIt) {
-  const auto dir = std::filesystem::temp_directory_path() / ("doorstep_input_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string good = (dir / "good.jsonl").string();
-  const std::string bad = (dir / "bad.jsonl").string();
+  const TempFolder dir("doorstep-input");
+  const std::string good = dir / "good.jsonl";
+  const std::string bad = dir / "bad.jsonl";
   std::ofstream(good) << "{\"time\":0,\"key\":\"tab\",\"down\":true}\n";
   std::ofstream(bad) << "{\"time\":0,\"key\":\"tab\",\"down\":true}\n{\"time\":1}\n";
 
@@ -229,7 +226,6 @@ TEST(ScriptTiming, InstallScriptLoadsTheFileOrRefusesIt) {
   ASSERT_NE(engine.GetSystem<InputSystem>(), nullptr);
   engine.Frame(0.02f);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Tab));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
