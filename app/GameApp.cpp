@@ -19,8 +19,7 @@
 #include "platform/system/Files.h"
 #include "platform/system/Trace.h"
 #include "platform/system/TraceValue.h"
-#include "platform/render/Window.h"
-#include "platform/render/WindowLoop.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
@@ -74,6 +73,7 @@ bool GameApp::InstallSystems(platform::Engine& engine) {
     return false;
   }
   GameSystemsOptions systems{.window = window_.get(),
+                             .backend = backend_,
                              .inputFile = options_.inputFile,
                              .autopilot = options_.autopilot,
                              .record = nullptr,
@@ -111,10 +111,12 @@ int GameApp::Run() {
     return Fail("the content folder " + options_.contentDir + " does not exist");
   if (!options_.headless) {
     std::string error;
+    backend_ = platform::WindowBackend::Load(error);
+    if (!backend_) return Fail(error);
     platform::WindowSettings settings;
     settings.width = options_.window[0];
     settings.height = options_.window[1];
-    window_ = platform::Window::Create(settings, error);
+    window_ = backend_->OpenWindow(settings, error);
     if (!window_) {
       Fail(error);
       return 2;
@@ -135,7 +137,7 @@ int GameApp::Run() {
 
   int rc = 0;
   if (window_)
-    rc = platform::WindowLoop::Run(*engine_, *window_, {options_.frames, options_.seconds, options_.screenshot});
+    rc = backend_->RunLoop(*engine_, *window_, {options_.frames, options_.seconds, options_.screenshot});
   else
     RunFrames(*engine_);
   if (auto* watch = engine_->GetSystem<WatchSystem>()) watch->ReportNeverSeen();

@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/render/RenderSystem.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/sdk/SdkSystem.h"
 #include "platform/ui/UISystem.h"
@@ -15,6 +15,10 @@
 namespace app {
 
 bool InstallGameSystems(platform::Engine& engine, GameSystemsOptions options, std::string& error) {
+  if (options.window && !options.backend) {
+    error = "a window run needs the backend of the window libraries";
+    return false;
+  }
   // Input comes first so that UI presses see this frame's input; the SDKs' results follow it, and
   // a full-screen ad takes Esc and the presses behind it before the UI and the level see them; the
   // autopilot queues its input for the next frame's InputSystem; scene replacement comes last, at
@@ -27,9 +31,9 @@ bool InstallGameSystems(platform::Engine& engine, GameSystemsOptions options, st
   if (options.autopilot) engine.AddSystem(std::make_unique<Autopilot>(engine, std::move(options.record)));
   engine.AddSystem(std::make_unique<platform::PhysicsSystem>());
   engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
-  engine.AddSystem(
-      std::make_unique<platform::AudioSystem>(platform::AudioSettings{.openDevice = options.window != nullptr}));
-  if (options.window) engine.AddSystem(std::make_unique<platform::RenderSystem>(*options.window));
+  engine.AddSystem(std::make_unique<platform::AudioSystem>(
+      platform::AudioSettings{.openDevice = options.window ? options.backend->soundDevice() : nullptr}));
+  if (options.window) engine.AddSystem(options.backend->MakeRenderSystem(*options.window));
   if (!options.watch.empty()) engine.AddSystem(std::make_unique<WatchSystem>(engine, std::move(options.watch)));
   if (options.buildList)
     engine.AddSystem(std::make_unique<platform::SceneSystem>(engine, std::move(*options.buildList)));
