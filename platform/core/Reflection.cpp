@@ -85,8 +85,8 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view typeName) const {
-  auto it = byName_.find(typeName);
-  return it == byName_.end() ? nullptr : it->second.get();
+  auto it = byNameHashed_.find(typeName);
+  return it == byNameHashed_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
@@ -136,7 +136,8 @@ TypeInfo* TypeRegistry::AddType(std::string name, std::type_index type) {
   info->type = type;
   TypeInfo* ref = info.get();
   byType_[type] = ref;
-  byName_[std::move(name)] = std::move(info);
+  const auto slot = byName_.emplace(std::move(name), std::move(info)).first;
+  byNameHashed_.emplace(slot->first, ref);
   return ref;
 }
 

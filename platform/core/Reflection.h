@@ -143,6 +143,7 @@ class TypeRegistry {
 
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::unordered_map<std::string_view, TypeInfo*> byNameHashed_;  // views of byName_'s keys
   // Hashed: a loader looks a type up for every field it writes, and ordering type_index compares names.
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;

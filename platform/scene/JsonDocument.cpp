@@ -35,22 +35,6 @@ class StringTracker {
   bool escaped_ = false;
 };
 
-// Deepest nesting of arrays and objects, found by a scan that skips strings; a deep document is
-// refused before any of it is built.
-int NestingDepth(std::string_view text) {
-  int depth = 0, deepest = 0;
-  StringTracker strings;
-  for (char c : text) {
-    if (strings.Inside(c)) continue;
-    if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 std::string LineColumn(std::string_view text, std::size_t byte) {
   const auto [line, column] = TextPosition::Of(text, byte);
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
@@ -241,21 +225,27 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, s
     error = shown + ": the file is larger than " + std::to_string(MaxBytes >> 20) + " MB";
     return nullptr;
   }
-  if (NestingDepth(text) > MaxDepth) {
-    error = shown + ": nested deeper than " + std::to_string(MaxDepth) + " levels";
-    return nullptr;
-  }
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte order mark
   auto doc = std::shared_ptr<JsonDocument>(new JsonDocument(std::move(name)));
   // One parser per thread, reused for content-sized files; a rare big one gets its own, so its
-  // buffers do not stay allocated afterwards.
+  // buffers do not stay allocated afterwards. The parser itself refuses a document nested deeper
+  // than we accept (it keeps that depth when it grows), before any of it is built.
+  const auto limited = [](simdjson::dom::parser& p) {
+    // A failure to allocate shows as the parse's own error.
+    return p.allocate(4096, MaxDepth) == simdjson::SUCCESS;
+  };
   thread_local simdjson::dom::parser shared;
+  thread_local const bool sharedLimited = limited(shared);
+  (void)sharedLimited;
   std::unique_ptr<simdjson::dom::parser> own;
-  if (text.size() > (4u << 20)) own = std::make_unique<simdjson::dom::parser>();
+  if (text.size() > (4u << 20)) limited(*(own = std::make_unique<simdjson::dom::parser>()));
   simdjson::dom::parser& parser = own ? *own : shared;
   simdjson::dom::element root;
   if (auto code = parser.parse_into_document(doc->doc_, text.data(), text.size()).get(root)) {
-    error = SyntaxError(text, shown, code);
+    if (code == simdjson::DEPTH_ERROR)
+      error = shown + ": nested deeper than " + std::to_string(MaxDepth) + " levels";
+    else
+      error = SyntaxError(text, shown, code);
     return nullptr;
   }
   std::vector<PathStep> path;
