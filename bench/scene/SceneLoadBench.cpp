@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "app/AllTypes.h"
+#include "app/GameSystems.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/BuildList.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneSystem.h"
 
 using namespace platform;
 
@@ -173,19 +177,38 @@ long ResidentKiB() {
   return resident * 4;
 }
 
-// 10,000 reads and checks of the level in one process: what stays behind once the first few
+// 10,000 loads of the level in one process, each read, checked and built into the running game
+// (the previous one destroyed), as the game loads a level: what stays behind once the first few
 // have warmed the caches.
 void BM_Level10ManyLoads(benchmark::State& state) {
   PrepareContent();
-  std::string error;
+  PlayerPrefs::OpenInMemory();
   for (auto _ : state) {
-    for (int i = 0; i < 100; ++i) benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
+    Engine engine;
+    std::string error;
+    auto buildList = BuildList::Load(BuildList::DefaultPath(), error);
+    if (!buildList || !app::InstallGameSystems(engine, {.buildList = std::move(*buildList)}, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    auto* scenes = engine.GetSystem<SceneSystem>();
+    const auto load = [&] {
+      if (!scenes->LoadNow(11)) return false;
+      engine.Frame(1.0f / 60.0f);  // the level starts, the one before is freed
+      return true;
+    };
+    for (int i = 0; i < 100; ++i)
+      if (!load()) return state.SkipWithError("the level did not load");
     const long before = ResidentKiB();
-    for (int i = 0; i < 10000; ++i) benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
+    const int loads = static_cast<int>(state.range(0));
+    for (int i = 0; i < loads; ++i)
+      if (!load()) return state.SkipWithError("the level did not load");
     state.counters["growth_kib"] = static_cast<double>(ResidentKiB() - before);
+    state.counters["loads"] = loads;
   }
+  PlayerPrefs::Close();
 }
-BENCHMARK(BM_Level10ManyLoads)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level10ManyLoads)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
