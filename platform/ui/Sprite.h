@@ -1,5 +1,6 @@
 #pragma once
-// An image asset: RGBA pixels and their size, decoded from PNG (or JPEG) or made in code.
+// An image asset: RGBA pixels and their size, decoded from PNG (or JPEG) or made in code; in a
+// headless run only its size, read from the file's header.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,15 +22,25 @@ class Sprite {
   static std::shared_ptr<Sprite> FromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string& error,
                                             std::string name = {});
   /// Decodes an encoded image in memory (a downloaded icon); nullptr with a reason on failure.
+  /// Part of the image libraries (platform_image, the window module).
   static std::shared_ptr<Sprite> Decode(std::span<const std::uint8_t> bytes, std::string& error, std::string name = {});
-  /// Reads and decodes an image file; nullptr with "PATH: reason" on failure.
+  using Decoder = std::shared_ptr<Sprite> (*)(std::span<const std::uint8_t> bytes, std::string& error,
+                                              std::string name);
+  /// A PNG or JPEG whose sides come from its header, its pixels kept encoded until they are
+  /// needed; nullptr with a reason when the header is not one or declares sides out of range.
+  static std::shared_ptr<Sprite> FromHeader(std::vector<std::uint8_t> bytes, std::string& error, std::string name = {});
+  /// Reads an image file: decoded by the decoder in use (a program that draws: opening a window
+  /// puts Decode in use), else only its header read; nullptr with "PATH: reason" on failure.
   static std::shared_ptr<Sprite> LoadFile(const std::string& path, std::string& error);
+  /// The decoder that image files and encoded sprites go through; none in a headless run.
+  static void UseDecoder(Decoder decoder);
   /// Registers the "Sprite" asset loader (idempotent; the UISystem does it).
   static void RegisterAssetLoader();
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  /// Decoded on first use where a decoder is in use; empty for a sprite known only by its header.
+  const std::vector<std::uint8_t>& pixels() const;
   const std::string& name() const { return name_; }
   /// One pixel as 0xRRGGBBAA, (0, 0) top-left; 0 outside the image.
   std::uint32_t PixelAt(int x, int y) const;
@@ -37,7 +48,8 @@ class Sprite {
  private:
   int width_;
   int height_;
-  std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint8_t> encoded_;  // until decoded
   std::string name_;
 };
 
