@@ -144,9 +144,9 @@ void PrepareContent() {
   Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
 }
 
-// Reading the file and checking it into a plan, the way a scene load does before it builds; its
-// yardstick is the benchmark after it (run both with --benchmark_repetitions and
-// --benchmark_enable_random_interleaving on a shared machine, and compare the medians).
+// Reading the file and checking it into a plan, the way a scene load does before it builds, held
+// against reading the same file and nlohmann-json's parse of it (as LoadBigScene does): the best
+// run of each, so that a busy machine disturbs the ratio less.
 void BM_Level10Prepare(benchmark::State& state) {
   PrepareContent();
   std::string error;
@@ -154,7 +154,24 @@ void BM_Level10Prepare(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
+  using Clock = std::chrono::steady_clock;
+  const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+  double bestParse = 1e12;
+  for (int i = 0; i < 50; ++i) {
+    const auto start = Clock::now();
+    auto doc = nlohmann::json::parse(ReadAll(kLevel10));
+    benchmark::DoNotOptimize(doc.size());
+    bestParse = std::min(bestParse, micros(Clock::now() - start));
+  }
+  double bestLoad = 1e12;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
+    bestLoad = std::min(bestLoad, micros(Clock::now() - start));
+  }
+  state.counters["parse_best_us"] = bestParse;
+  state.counters["load_best_us"] = bestLoad;
+  state.counters["load_per_parse"] = bestLoad / bestParse;
   state.SetLabel("Level10.json");
 }
 BENCHMARK(BM_Level10Prepare)->Unit(benchmark::kMicrosecond);

@@ -440,7 +440,7 @@ void Check(ScenePlan::Data& d) {
     auto [it, fresh] = d.ids.emplace(objects[static_cast<std::size_t>(i)].id, i);
     if (!fresh)
       throw SceneError(objects[static_cast<std::size_t>(i)].where,
-                       "duplicate id '" + it->first + "' (also at " +
+                       "duplicate id '" + std::string(it->first) + "' (also at " +
                            objects[static_cast<std::size_t>(it->second)].where.pointer() + ")");
   }
   for (const IdAlias& a : d.aliases) {

@@ -2,6 +2,7 @@
 // Inside of a ScenePlan, shared by the reader and the builder.
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +18,9 @@ struct ScenePlan::Data {
   std::deque<std::string> scopes;                         // the id prefixes of the files read
   std::vector<ObjectSpec> objects;
   std::vector<IdAlias> aliases;
-  std::unordered_map<std::string, int> ids;  // scene-wide id -> object
+  // Scene-wide id -> object; the keys view the ids of `objects` and `aliases`, which stay put
+  // once the plan is read.
+  std::unordered_map<std::string_view, int> ids;
   std::vector<int> order;                    // creation order: parents before children
 };
 
