@@ -21,7 +21,7 @@ struct ScenePlan::Data {
   // Scene-wide id -> object; the keys view the ids of `objects` and `aliases`, which stay put
   // once the plan is read.
   std::unordered_map<std::string_view, int> ids;
-  std::vector<int> order;                    // creation order: parents before children
+  std::vector<int> order;  // creation order: parents before children
 };
 
 }  // namespace platform

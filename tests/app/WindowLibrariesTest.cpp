@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,9 @@
 
 namespace {
 
-const std::vector<std::string> kWindowLibraries = {"libdoorstep_window", "libSDL2",  "libepoxy",    "libGL",
-                                                    "libasound",          "libpulse", "libfreetype", "libpng",
-                                                    "libjpeg",            "libX11",   "libwayland"};
+const std::vector<std::string> kWindowLibraries = {
+    "libdoorstep_window", "libSDL2", "libepoxy", "libGL",  "libasound", "libpulse",
+    "libfreetype",        "libpng",  "libjpeg",  "libX11", "libwayland"};
 
 // The libraries the loader started, one "calling init: PATH" line each.
 std::vector<std::string> Started(const std::string& err) {
@@ -52,8 +53,24 @@ TEST(WindowLibraries, AWindowRunLoadsThemWithItsModule) {
                  ProgramOptions{}.Set("LD_DEBUG", "libs").Set("LIBGL_ALWAYS_SOFTWARE", "1").StopAfter(120));
   ASSERT_EQ(r.exitCode, 0) << r.Describe();
   const std::vector<std::string> started = Started(r.err);
-  for (const char* name : {"libdoorstep_window", "libSDL2", "libSDL2_mixer", "libSDL2_ttf", "libSDL2_image", "libepoxy"})
+  for (const char* name :
+       {"libdoorstep_window", "libSDL2", "libSDL2_mixer", "libSDL2_ttf", "libSDL2_image", "libepoxy"})
     EXPECT_TRUE(Mentions(started, name)) << name;
+}
+
+TEST(WindowLibraries, AProgramWithoutItsModuleSaysSoInOneLine) {
+  const TempFolder dir("doorstep-libraries");
+  const std::filesystem::path alone = dir / "doorstep";
+  std::filesystem::copy_file(DOORSTEP_BINARY, alone);
+  const ProgramResult window = RunProgram({alone.string(), "--frames", "1", "--data-dir", dir / "data"});
+  EXPECT_EQ(window.exitCode, 1) << window.Describe();
+  ASSERT_EQ(window.ErrLines().size(), 1u) << window.err;
+  EXPECT_NE(window.err.find("cannot load the window libraries"), std::string::npos) << window.err;
+  EXPECT_NE(window.err.find("libdoorstep_window.so"), std::string::npos) << window.err;
+  // Headless, nothing is missing.
+  const ProgramResult headless =
+      RunProgram({alone.string(), "--headless", "--frames", "1", "--data-dir", dir / "data"});
+  EXPECT_EQ(headless.exitCode, 0) << headless.Describe();
 }
 
 }  // namespace
