@@ -12,6 +12,10 @@
 #include "platform/sdk/SdkSystem.h"
 #include "platform/ui/UISystem.h"
 
+namespace platform {
+class RenderSystem;  // drawn by the window libraries; only its name is needed here
+}  // namespace platform
+
 namespace app {
 
 bool InstallGameSystems(platform::Engine& engine, GameSystemsOptions options, std::string& error) {
@@ -33,7 +37,7 @@ bool InstallGameSystems(platform::Engine& engine, GameSystemsOptions options, st
   engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
   engine.AddSystem(std::make_unique<platform::AudioSystem>(
       platform::AudioSettings{.openDevice = options.window ? options.backend->soundDevice() : nullptr}));
-  if (options.window) engine.AddSystem(options.backend->MakeRenderSystem(*options.window));
+  if (options.window) engine.AddSystemAs<platform::RenderSystem>(options.backend->MakeRenderSystem(*options.window));
   if (!options.watch.empty()) engine.AddSystem(std::make_unique<WatchSystem>(engine, std::move(options.watch)));
   if (options.buildList)
     engine.AddSystem(std::make_unique<platform::SceneSystem>(engine, std::move(*options.buildList)));

@@ -97,6 +97,14 @@ class Engine {
     systems_.push_back(std::move(system));
     return ref;
   }
+  /// A system made elsewhere (a module) whose class is known here by name only: found as S.
+  template <class S>
+  EngineSystem& AddSystemAs(std::unique_ptr<EngineSystem> system) {
+    EngineSystem& ref = *system;
+    systemKeys_.push_back(SystemKey<S>());
+    systems_.push_back(std::move(system));
+    return ref;
+  }
   template <class S>
   S* GetSystem() const {
     for (std::size_t i = 0; i < systemKeys_.size(); ++i)

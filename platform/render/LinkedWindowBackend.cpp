@@ -1,5 +1,4 @@
 #include "platform/audio/MixerDevice.h"
-#include "platform/core/EngineSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowBackend.h"
 
