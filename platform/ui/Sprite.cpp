@@ -97,6 +97,13 @@ std::shared_ptr<Sprite> Sprite::FromHeader(std::vector<std::uint8_t> bytes, std:
   return sprite;
 }
 
+std::shared_ptr<Sprite> Sprite::FromEncoded(std::vector<std::uint8_t> bytes, std::string& error, std::string name) {
+  // Where something draws, the pixels are decoded (and a broken image refused) at once; a headless
+  // run reads only the sides its header declares.
+  if (gDecoder) return gDecoder(bytes, error, std::move(name));
+  return FromHeader(std::move(bytes), error, std::move(name));
+}
+
 void Sprite::UseDecoder(Decoder decoder) { gDecoder = decoder; }
 
 const std::vector<std::uint8_t>& Sprite::pixels() const {
@@ -127,10 +134,8 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path, std::string& e
       return nullptr;
     }
   }
-  // Where something draws, the pixels are decoded (and a broken image refused) at once; a headless
-  // run reads only the sides its header declares.
   std::string reason;
-  auto sprite = gDecoder ? gDecoder(bytes, reason, path) : FromHeader(std::move(bytes), reason, path);
+  auto sprite = FromEncoded(std::move(bytes), reason, path);
   if (!sprite) error = path + ": " + reason;
   return sprite;
 }

@@ -29,8 +29,11 @@ class Sprite {
   /// A PNG or JPEG whose sides come from its header, its pixels kept encoded until they are
   /// needed; nullptr with a reason when the header is not one or declares sides out of range.
   static std::shared_ptr<Sprite> FromHeader(std::vector<std::uint8_t> bytes, std::string& error, std::string name = {});
-  /// Reads an image file: decoded by the decoder in use (a program that draws: opening a window
-  /// puts Decode in use), else only its header read; nullptr with "PATH: reason" on failure.
+  /// An encoded image (a file's bytes, a downloaded icon): decoded by the decoder in use (a program
+  /// that draws: opening a window puts Decode in use), else known by its header only.
+  static std::shared_ptr<Sprite> FromEncoded(std::vector<std::uint8_t> bytes, std::string& error,
+                                             std::string name = {});
+  /// Reads an image file through FromEncoded; nullptr with "PATH: reason" on failure.
   static std::shared_ptr<Sprite> LoadFile(const std::string& path, std::string& error);
   /// The decoder that image files and encoded sprites go through; none in a headless run.
   static void UseDecoder(Decoder decoder);
