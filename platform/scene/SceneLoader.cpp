@@ -386,13 +386,15 @@ class CheckResolver final : public FieldResolver {
   }
 
  private:
-  int Find(const std::string& ref, const std::string& scope, const SpecLocation& where) const {
-    auto it = data_.ids.find(scope + ref);
+  int Find(const std::string& ref, const std::string& scope, const SpecLocation& where) {
+    key_.assign(scope).append(ref);
+    auto it = data_.ids.find(key_);
     if (it == data_.ids.end()) throw SceneError(where, "dangling reference: no object with id '" + scope + ref + "'");
     return it->second;
   }
   const ScenePlan::Data& data_;
   const std::vector<std::vector<std::unique_ptr<Component>>>& probes_;
+  std::string key_;  // the scene-wide id looked up, built in place
 };
 
 // Required references and references that must name an object of a certain kind, so that a
