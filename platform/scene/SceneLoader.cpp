@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <unordered_set>
@@ -25,7 +26,8 @@ class Members {
   Members(const json& object, const SpecLocation& where, std::initializer_list<std::string_view> allowed,
           std::string_view what) {
     for (auto member : object.members()) {
-      if (std::find(allowed.begin(), allowed.end(), member.key) == allowed.end()) {
+      if (std::find_if(allowed.begin(), allowed.end(), [&](std::string_view a) { return Same(a, member.key); }) ==
+          allowed.end()) {
         std::string list;
         for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
         throw SceneError(At(where, member.key), "unknown key '" + std::string(member.key) + "' (" + std::string(what) +
@@ -38,11 +40,16 @@ class Members {
   /// The value of key, or nullptr when the object has none.
   const json* Find(std::string_view key) const {
     for (std::size_t i = 0; i < count_; ++i)
-      if (found_[i]->key == key) return &found_[i]->value;
+      if (Same(found_[i]->key, key)) return &found_[i]->value;
     return nullptr;
   }
 
  private:
+  // Keys are short and mostly differ in length or first letter: those are looked at first.
+  static bool Same(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+  }
+
   std::array<std::optional<JsonMember>, 16> found_;
   std::size_t count_ = 0;
 };
@@ -320,6 +327,7 @@ class PlanReader {
       // The instance's own ids; a nested instance is named by its own id.
       std::unordered_map<std::string_view, int> local;
       if (overrides.size() > 0) {
+        local.reserve(data_.objects.size() - first + data_.aliases.size() - firstAlias);
         for (std::size_t i = first; i < data_.objects.size(); ++i)
           local.emplace(data_.objects[i].id, static_cast<int>(i));
         for (std::size_t i = firstAlias; i < data_.aliases.size(); ++i)
