@@ -7,10 +7,13 @@
 #include "game/watchers/WatcherTypes.h"
 #include "services/ads/AdsTypes.h"
 #include "services/analytics/AnalyticsTypes.h"
+#include "services/engagement/EngagementTypes.h"
+#include "services/remote/RemoteTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/input/InputTypes.h"
+#include "platform/net/NetTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneTypes.h"
@@ -24,6 +27,7 @@ void RegisterAllTypes() {
   platform::RegisterAudioTypes();
   platform::RegisterCameraTypes();
   platform::RegisterInputTypes();
+  platform::RegisterNetTypes();
   platform::RegisterPhysicsTypes();
   platform::RegisterRenderTypes();
   platform::RegisterSceneTypes();
@@ -36,6 +40,8 @@ void RegisterAllTypes() {
   RegisterInteractionTypes();
   RegisterAdsTypes();
   RegisterAnalyticsTypes();
+  RegisterRemoteTypes();
+  RegisterEngagementTypes();
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/net/NetSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/WindowBackend.h"
 #include "platform/scene/SceneSystem.h"
@@ -33,6 +35,9 @@ bool InstallGameSystems(platform::Engine& engine, GameSystemsOptions options, st
   if (!options.inputFile.empty() && !platform::InputSystem::InstallScript(engine, options.inputFile, error))
     return false;
   if (options.autopilot) engine.AddSystem(std::make_unique<Autopilot>(engine, std::move(options.record)));
+  // Downloads finish at step 1 too; a window run never waits for one, a headless run always does.
+  engine.AddSystem(std::make_unique<platform::NetSystem>(
+      platform::NetOptions{.headless = options.window == nullptr, .transport = std::move(options.transport)}));
   engine.AddSystem(std::make_unique<platform::PhysicsSystem>());
   engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
   engine.AddSystem(std::make_unique<platform::AudioSystem>(

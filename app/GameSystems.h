@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/HttpTransport.h"
 #include "platform/scene/BuildList.h"
 
 namespace platform {
@@ -31,6 +32,8 @@ struct GameSystemsOptions {
   std::vector<std::string> watch{};
   /// Scene loading by build index; none when the caller builds its one scene itself.
   std::optional<platform::BuildList> buildList{};
+  /// What the net layer's downloads go through; none: libcurl. Tests script replies here.
+  std::unique_ptr<platform::HttpTransport> transport{};
 };
 
 /// Adds every system of a run to an engine that has none yet, in the order the frame calls them.

@@ -42,7 +42,7 @@ struct Window::State {
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
   // What draws needs the pixels of the images it shows: they are decoded as they are loaded.
-  Sprite::UseDecoder(&Sprite::Decode);
+  Sprite::UseDecoder(&Sprite::Decode, &Sprite::PrepareImageLibrary, &Sprite::EndImageLibraryThread);
   // Without any display SDL's drivers probe Wayland and print their own complaints; a player
   // should read one line from us instead.
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

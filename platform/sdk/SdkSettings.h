@@ -4,6 +4,7 @@
 
 #include "platform/sdk/AdSdkSettings.h"
 #include "platform/sdk/AnalyticsSdkSettings.h"
+#include "platform/sdk/AttributionSettings.h"
 
 namespace platform {
 
@@ -17,10 +18,15 @@ class SdkSettings {
     if (!ads_) ads_ = AdSdkSettings::Load();
     return *ads_;
   }
+  const AttributionSettings& attribution() {
+    if (!attribution_) attribution_ = AttributionSettings::Load();
+    return *attribution_;
+  }
 
  private:
   std::optional<AnalyticsSdkSettings> analytics_;
   std::optional<AdSdkSettings> ads_;
+  std::optional<AttributionSettings> attribution_;
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@ namespace platform {
 class Engine;
 class StandInAdNetwork;
 class StandInAppEvents;
+class StandInAttribution;
 class StandInGameAnalytics;
 class StandInMessaging;
 
@@ -33,6 +34,7 @@ class SdkSystem : public EngineSystem {
   StandInGameAnalytics& gameAnalytics() { return *gameAnalytics_; }
   StandInAppEvents& appEvents() { return *appEvents_; }
   StandInAdNetwork& ads() { return *ads_; }
+  StandInAttribution& attribution() { return *attribution_; }
   SdkQueue& queue() { return queue_; }
 
  private:
@@ -43,6 +45,7 @@ class SdkSystem : public EngineSystem {
   std::unique_ptr<StandInGameAnalytics> gameAnalytics_;
   std::unique_ptr<StandInAppEvents> appEvents_;
   std::shared_ptr<StandInAdNetwork> ads_;  // its ad objects hold it weakly
+  std::unique_ptr<StandInAttribution> attribution_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@ class MessagingService;
 class GameAnalyticsService;
 class AppEventsService;
 class AdNetwork;
+class AttributionSdk;
 
 class Sdks {
  public:
@@ -13,6 +14,7 @@ class Sdks {
   static GameAnalyticsService* gameAnalytics() { return gameAnalytics_; }
   static AppEventsService* appEvents() { return appEvents_; }
   static AdNetwork* ads() { return ads_; }
+  static AttributionSdk* attribution() { return attribution_; }
 
   /// Installs (or, with nullptr, removes) the SDKs; the SdkSystem does for its stand-ins.
   static void Install(MessagingService* messaging, GameAnalyticsService* gameAnalytics, AppEventsService* appEvents,
@@ -22,12 +24,14 @@ class Sdks {
     appEvents_ = appEvents;
     ads_ = ads;
   }
+  static void InstallAttribution(AttributionSdk* attribution) { attribution_ = attribution; }
 
  private:
   static inline MessagingService* messaging_ = nullptr;
   static inline GameAnalyticsService* gameAnalytics_ = nullptr;
   static inline AppEventsService* appEvents_ = nullptr;
   static inline AdNetwork* ads_ = nullptr;
+  static inline AttributionSdk* attribution_ = nullptr;
 };
 
 }  // namespace platform

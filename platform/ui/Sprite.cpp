@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 
 Sprite::Decoder gDecoder = nullptr;
+void (*gPrepare)() = nullptr;
+void (*gEndThread)() = nullptr;
 
 std::uint32_t BigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
   return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 |
@@ -104,7 +106,19 @@ std::shared_ptr<Sprite> Sprite::FromEncoded(std::vector<std::uint8_t> bytes, std
   return FromHeader(std::move(bytes), error, std::move(name));
 }
 
-void Sprite::UseDecoder(Decoder decoder) { gDecoder = decoder; }
+void Sprite::UseDecoder(Decoder decoder, void (*prepare)(), void (*endThread)()) {
+  gDecoder = decoder;
+  gPrepare = prepare;
+  gEndThread = endThread;
+}
+
+void Sprite::PrepareDecoder() {
+  if (gPrepare) gPrepare();
+}
+
+void Sprite::EndDecoderThread() {
+  if (gEndThread) gEndThread();
+}
 
 const std::vector<std::uint8_t>& Sprite::pixels() const {
   if (pixels_.empty() && !encoded_.empty() && gDecoder) {

@@ -33,10 +33,20 @@ class Sprite {
   /// that draws: opening a window puts Decode in use), else known by its header only.
   static std::shared_ptr<Sprite> FromEncoded(std::vector<std::uint8_t> bytes, std::string& error,
                                              std::string name = {});
+  /// Readies the decoder in use on the calling (main) thread, so that it may then decode on others.
+  static void PrepareDecoder();
+  /// Frees what the decoder in use left with the calling thread (its error text): the last call of
+  /// a thread of one's own that decoded.
+  static void EndDecoderThread();
   /// Reads an image file through FromEncoded; nullptr with "PATH: reason" on failure.
   static std::shared_ptr<Sprite> LoadFile(const std::string& path, std::string& error);
-  /// The decoder that image files and encoded sprites go through; none in a headless run.
-  static void UseDecoder(Decoder decoder);
+  /// The decoder that image files and encoded sprites go through, with what readies it and what
+  /// ends a thread of it; none in a headless run.
+  static void UseDecoder(Decoder decoder, void (*prepare)() = nullptr, void (*endThread)() = nullptr);
+  /// SDL2_image's own readying (its formats set up once, on the main thread) and the end of a
+  /// thread that decoded: part of the image libraries, like Decode.
+  static void PrepareImageLibrary();
+  static void EndImageLibraryThread();
   /// Registers the "Sprite" asset loader (idempotent; the UISystem does it).
   static void RegisterAssetLoader();
 

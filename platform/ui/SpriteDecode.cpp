@@ -1,5 +1,5 @@
-// Sprite::Decode: the pixels of a PNG or JPEG, through SDL2_image. Part of the image libraries (the
-// window module, and the programs that link platform_image), never of a headless run.
+// Sprite::Decode: the pixels of a PNG or JPEG, through SDL2_image, and its readying for threads. Part of the image
+// libraries (the window module, and the programs that link platform_image), never of a headless run.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -48,5 +48,12 @@ std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::uint8_t> bytes, std:
   SDL_FreeSurface(rgba);
   return sprite;
 }
+
+void Sprite::PrepareImageLibrary() {
+  // SDL_image sets up each format on first use without a lock; once set up, decoding only reads.
+  IMG_Init(IMG_INIT_PNG);
+}
+
+void Sprite::EndImageLibraryThread() { SDL_TLSCleanup(); }
 
 }  // namespace platform

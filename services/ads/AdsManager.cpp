@@ -5,11 +5,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "services/ads/GoogleMobileAdsMediationScript.h"
+#include "services/remote/ZEL_Ads.h"
 
 using namespace platform;
 
 DOORSTEP_TYPE(AdsManager) {
   r.Field("admobscript", &AdsManager::admobscript)
+      .Required()
+      .Field("zEL_Ads", &AdsManager::zEL_Ads)
       .Required()
       .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
       .Method("RequestBanner", &AdsManager::RequestBanner)

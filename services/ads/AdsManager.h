@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 
 class GoogleMobileAdsMediationScript;
+class ZEL_Ads;
 
 class AdsManager : public platform::Behaviour {
  public:
@@ -14,6 +15,9 @@ class AdsManager : public platform::Behaviour {
 
   /// The controller that does the work (required).
   platform::Ref<GoogleMobileAdsMediationScript> admobscript;
+  /// The remote-settings bridge beside the client (required); the promotion reaches the client
+  /// through it.
+  platform::Ref<ZEL_Ads> zEL_Ads;
 
   void Awake() override;
   void OnDestroy() override;

@@ -7,6 +7,10 @@
 // appear), "prefs" (values expected in the store afterwards) and optionally "watch" (object names
 // whose positions go into the trace) and "settings" (each "RESOURCE.FIELD=VALUE" passed as
 // --setting). Numbers with a fraction match within 0.01.
+// Remote settings: "serve" (a folder of the source tree served on 127.0.0.1 at a free port for the
+// run; "{server}" in its .txt files and anywhere in the .expect, "settings" included, becomes the
+// server's address), "after" (a replay run first on the same data folder, its own .expect checked
+// too) and "prefs_before" (values written into the store before the run).
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -14,11 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/serveremote/LoopbackServer.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -72,9 +78,50 @@ void CheckPrefs(const json& prefs, const std::string& file, Failure& f) {
 }
 
 int Check(const std::string& doorstep, const std::string& name, int scene, const json& expect,
-          const std::vector<std::string>& driver);
+          const std::vector<std::string>& driver, const std::string& dir);
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+}
+
+bool WritePrefs(const json& prefs, const std::string& data) {
+  std::error_code ec;
+  fs::create_directories(data, ec);
+  platform::PreferenceStore store(data + "/prefs.sqlite");
+  for (auto it = prefs.begin(); it != prefs.end(); ++it) {
+    const json& v = it.value();
+    const bool ok = v.is_number_integer() ? store.SetInt(it.key(), v.get<int>())
+                    : v.is_number()       ? store.SetFloat(it.key(), v.get<float>())
+                    : v.is_string()       ? store.SetString(it.key(), v.get<std::string>())
+                                          : false;
+    if (!ok) {
+      std::cerr << "prefs_before." << it.key() << ": values are ints, numbers or strings\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr int kMaxAfter = 8;
+
+int Run(const std::string& doorstep, const fs::path& replay, const std::string& dir, int depth);
 
 int Run(const std::string& doorstep, const fs::path& replay) {
+  TempFolder dir("doorstep-replay");
+  const int rc = Run(doorstep, replay, dir.path(), 0);
+  if (rc != 0) dir.Keep();
+  return rc;
+}
+
+int Run(const std::string& doorstep, const fs::path& replay, const std::string& dir, int depth) {
   const std::string name = replay.stem().string();
   // sceneN-NAME: the build index, a dash, a name.
   std::size_t digits = 5;
@@ -96,10 +143,46 @@ int Run(const std::string& doorstep, const fs::path& replay) {
     return 1;
   }
   json expect;
+  std::string expectText = ReadText(expectPath);
   try {
-    expect = json::parse(expectIn);
+    expect = json::parse(expectText);
   } catch (const std::exception& e) {
     std::cerr << expectPath << ": " << e.what() << "\n";
+    return 1;
+  }
+  // An earlier run on the same data folder, checked against its own .expect.
+  if (expect.is_object() && expect.contains("after")) {
+    if (!expect["after"].is_string() || depth >= kMaxAfter) {
+      std::cerr << expectPath << ": \"after\" names one replay of this folder, at most " << kMaxAfter << " deep\n";
+      return 1;
+    }
+    const fs::path earlier = replay.parent_path() / (expect["after"].get<std::string>() + ".jsonl");
+    if (const int rc = Run(doorstep, earlier, dir, depth + 1); rc != 0) {
+      std::cerr << name << ": the replay it comes after failed\n";
+      return rc;
+    }
+  }
+  std::optional<LoopbackServer> server;
+  if (expect.is_object() && expect.contains("serve")) {
+    const fs::path folder =
+        fs::path(DOORSTEP_SOURCE_DIR) / (expect["serve"].is_string() ? expect["serve"].get<std::string>() : "");
+    if (!expect["serve"].is_string() || expect["serve"].get<std::string>().empty() || !fs::is_directory(folder)) {
+      std::cerr << expectPath << ": \"serve\" names a folder of the source tree\n";
+      return 1;
+    }
+    server.emplace();
+    server->ServeFolder(folder.string());
+    std::string error;
+    if (!server->Start(error)) {
+      std::cerr << name << ": " << error << "\n";
+      return 1;
+    }
+    ReplaceAll(expectText, LoopbackServer::ServerToken, server->address());
+    expect = json::parse(expectText);
+  }
+  if (expect.is_object() && expect.contains("prefs_before") &&
+      (!expect["prefs_before"].is_object() || !WritePrefs(expect["prefs_before"], dir + "/data"))) {
+    std::cerr << expectPath << ": \"prefs_before\" is an object of ints, numbers or strings\n";
     return 1;
   }
   if (!expect.is_object() || !expect.contains("seconds") || !expect["seconds"].is_number() ||
@@ -115,14 +198,13 @@ int Run(const std::string& doorstep, const fs::path& replay) {
       return 1;
     }
   }
-  return Check(doorstep, name, scene, expect, {"--input", replay.string()});
+  return Check(doorstep, name, scene, expect, {"--input", replay.string()}, dir);
 }
 
 int Check(const std::string& doorstep, const std::string& name, int scene, const json& expect,
-          const std::vector<std::string>& driver) {
-  TempFolder dir("doorstep-replay");
-  const std::string data = dir / "data";
-  const std::string trace = dir / "trace.jsonl";
+          const std::vector<std::string>& driver, const std::string& dir) {
+  const std::string data = dir + "/data";
+  const std::string trace = dir + "/" + name + ".trace.jsonl";
   std::ostringstream seconds;
   seconds << expect["seconds"].get<double>();
   std::vector<std::string> args = {doorstep, "--headless", "--scene", std::to_string(scene), "--seed",
@@ -169,7 +251,6 @@ int Check(const std::string& doorstep, const std::string& name, int scene, const
     return 0;
   }
   for (const std::string& line : f.lines) std::cerr << name << ": " << line << "\n";
-  dir.Keep();
   std::cerr << name << ": trace kept at " << trace << "\n";
   return 1;
 }
@@ -186,7 +267,10 @@ int RunAutopilot(const std::string& doorstep, int scene, int levels) {
         {{"event", "state"}, {"new", "LevelCompleted"}}}},
       {"absent", {{{"event", "state"}, {"new", "LevelFailed"}}}},
       {"prefs", {{"CurrentLevel", level < levels ? level + 1 : 1}, {"HighestLevel", std::min(level + 1, levels)}}}};
-  return Check(doorstep, "autopilot-scene" + std::to_string(scene), scene, expect, {"--autopilot"});
+  TempFolder dir("doorstep-replay");
+  const int rc = Check(doorstep, "autopilot-scene" + std::to_string(scene), scene, expect, {"--autopilot"}, dir.path());
+  if (rc != 0) dir.Keep();
+  return rc;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -71,4 +72,42 @@ TEST_F(ReplayRunner, AReplayWithoutItsExpectationFails) {
   auto [rc, err] = Run(Replay("scene2-lonely", kIdle, nullptr));
   EXPECT_EQ(rc, 1);
   EXPECT_NE(err.find("has no \"scene2-lonely.expect\" beside it"), std::string::npos) << err;
+}
+
+TEST_F(ReplayRunner, PrefsBeforeAndAfterGiveARunTheDataOfAnEarlierOne) {
+  // prefs_before: consent given before the run, so the start-up scene goes straight on.
+  const std::string given = R"({"seconds": 3, "prefs_before": {"ConsentPopUp": 1, "RateURL": "https://x.example/"},
+      "in_order": [{"event": "scene", "index": 1}], "absent": [{"event": "text", "text": "Your privacy"}],
+      "prefs": {"RateURL": "https://x.example/"}})";
+  auto [rc, err] = Run(Replay("scene0-given", "", &given));
+  EXPECT_EQ(rc, 0) << err;
+
+  // after: the first run accepts; the second, on the same data folder, never sees the popup.
+  const std::string first = R"({"seconds": 2, "in_order": [{"event": "text", "text": "Your privacy"}]})";
+  Replay("scene0-first",
+         R"({"time": 1.5, "press": "AcceptButton"})"
+         "\n",
+         &first);
+  const std::string later = R"({"seconds": 3, "after": "scene0-first", "in_order": [{"event": "scene", "index": 1}],
+      "absent": [{"event": "text", "text": "Your privacy"}], "prefs": {"ConsentPopUp": 1}})";
+  std::tie(rc, err) = Run(Replay("scene0-later", "", &later));
+  EXPECT_EQ(rc, 0) << err;
+
+  // The earlier run is judged by its own .expect.
+  const std::string failing = R"({"seconds": 1, "in_order": [{"event": "scene", "index": 7}]})";
+  Replay("scene0-failing", "", &failing);
+  const std::string afterFailing = R"({"seconds": 1, "after": "scene0-failing"})";
+  std::tie(rc, err) = Run(Replay("scene0-after-failing", "", &afterFailing));
+  EXPECT_EQ(rc, 1);
+  EXPECT_NE(err.find("scene0-failing: in_order"), std::string::npos) << err;
+  EXPECT_NE(err.find("the replay it comes after failed"), std::string::npos) << err;
+}
+
+TEST_F(ReplayRunner, ServeNamesAFolderOfTheSourceTree) {
+  for (const std::string serve : {R"("no/such/folder")", R"("")", "3"}) {
+    const std::string expect = R"({"seconds": 1, "serve": )" + serve + "}";
+    auto [rc, err] = Run(Replay("scene0-serve", "", &expect));
+    EXPECT_EQ(rc, 1) << serve;
+    EXPECT_NE(err.find("\"serve\" names a folder of the source tree"), std::string::npos) << err;
+  }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include "tests/support/TempFolder.h"
 #include "platform/anim/AnimatorController.h"
@@ -23,7 +24,10 @@
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/render/Material.h"
 #include "platform/scene/BuildList.h"
+#include "platform/scene/Resources.h"
 #include "platform/scene/SceneLoader.h"
+#include "services/remote/ZEL_SDK/ZEL_Ads.h"
+#include "services/remote/ZEL_SDK/ZEL_Data.h"
 
 namespace {
 
@@ -31,9 +35,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr std::uint64_t kSeed = 20261223;
-constexpr int kCases = 3000;
+constexpr int kCases = 4000;
 
-enum class Kind { Scene, Template, Animator, Material, BuildList, Input };
+enum class Kind { Scene, Template, Animator, Material, BuildList, Input, RemoteFile, RemoteCache };
 const char* KindName(Kind k) {
   switch (k) {
     case Kind::Scene: return "scene";
@@ -42,6 +46,8 @@ const char* KindName(Kind k) {
     case Kind::Material: return "material";
     case Kind::BuildList: return "build list";
     case Kind::Input: return "input";
+    case Kind::RemoteFile: return "remote file";
+    case Kind::RemoteCache: return "remote cache";
   }
   return "?";
 }
@@ -79,6 +85,21 @@ std::vector<Seed> LoadSeeds(const fs::path& content) {
                    "{\"time\": 1.5, \"press\": \"RestartButton\"}\n{\"time\": 2, \"key\": \"space\", \"down\": true}\n"
                    "{\"time\": 2.25, \"key\": 304, \"down\": false}\n{\"time\": 3, \"app\": \"pause\"}\n"
                    "{\"time\": 3.5, \"app\": \"resume\"}\n"});
+  // The remote files as the maker's server holds them; the records they map into, as the client's
+  // cache holds them (the seed is the cache's JSON; a read seals it with a valid header).
+  for (const char* file : {"wp-content/appsremotesettings/Doorstep.txt", "wp-content/creatives/DoorstepFamily.txt",
+                           "wp-content/AppsList.txt"})
+    seeds.push_back({Kind::RemoteFile, file, ReadAll(content / "remote" / file)});
+  {
+    ZEL_SDK::ZEL_Data data;
+    std::string error;
+    platform::Resources::RecordFromJson(ReadAll(content / "remote/wp-content/appsremotesettings/Doorstep.txt"),
+                                        data.remoteSettings_ZEL, error);
+    platform::Resources::RecordFromJson(ReadAll(content / "remote/wp-content/creatives/DoorstepFamily.txt"),
+                                        data.creativeGroup, error);
+    platform::Resources::RecordFromJson(ReadAll(content / "remote/wp-content/AppsList.txt"), data.appsList, error);
+    seeds.push_back({Kind::RemoteCache, "", ZEL_SDK::ZEL_Ads::Encode(data).substr(ZEL_SDK::ZEL_Ads::HeaderBytes)});
+  }
   const fs::path replays = fs::path(DOORSTEP_SOURCE_DIR) / "tests/replays";
   if (fs::is_directory(replays)) {
     std::vector<fs::path> files;
@@ -316,6 +337,19 @@ bool OneLine(const std::string& error) {
   return true;
 }
 
+// A cache file around records of any bytes: the header says them whole, so the records are read.
+std::string Sealed(const std::string& records) {
+  std::string out = "ZELC";
+  auto put = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  put(ZEL_SDK::ZEL_Ads::Version);
+  put(static_cast<std::uint32_t>(records.size()));
+  put(static_cast<std::uint32_t>(
+      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(records.data()), static_cast<uInt>(records.size()))));
+  return out + records;
+}
+
 void Write(const fs::path& path, const std::string& text) {
   // Removed first: truncating a file just written makes ext4 flush it to disk on close.
   fs::remove(path);
@@ -339,7 +373,9 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
   ASSERT_FALSE(templateNames.empty());
 
   // Kinds take turns, so the many small materials do not crowd out the rest.
-  const Kind kinds[] = {Kind::Scene, Kind::Template, Kind::Animator, Kind::Material, Kind::BuildList, Kind::Input};
+  const Kind kinds[] = {Kind::Scene,     Kind::Template, Kind::Animator,   Kind::Material,
+                        Kind::BuildList, Kind::Input,    Kind::RemoteFile, Kind::RemoteCache};
+  constexpr int kKinds = static_cast<int>(std::size(kinds));
   std::map<Kind, std::vector<const Seed*>> byKind;
   for (const Seed& s : seeds) byKind[s.kind].push_back(&s);
   for (Kind k : kinds) ASSERT_FALSE(byKind[k].empty()) << KindName(k);
@@ -348,8 +384,8 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
   std::map<Kind, std::pair<int, int>> outcomes;  // loaded, refused
   platform::LogCapture log;                      // refusals log their line; keep the output quiet
   for (int i = 0; i < kCases; ++i) {
-    const auto& pool = byKind[kinds[i % 6]];
-    const Seed& seed = *pool[static_cast<std::size_t>(i / 6) % pool.size()];
+    const auto& pool = byKind[kinds[i % kKinds]];
+    const Seed& seed = *pool[static_cast<std::size_t>(i / kKinds) % pool.size()];
     std::string did;
     const std::string text = mutator.Mutate(seed, templateNames, did);
     const std::string where =
@@ -398,6 +434,25 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
       case Kind::Input:
         reads.push_back(
             [&](std::string& error) { return platform::ScriptedInput::Parse(text, "fuzz.jsonl", error) != nullptr; });
+        break;
+      case Kind::RemoteFile:
+        // Each file mapped into each record the client has: a file served under the wrong name too.
+        reads.push_back([&](std::string& error) {
+          ZEL_SDK::RemoteSettings_ZEL r;
+          return platform::Resources::RecordFromJson(text, r, error, seed.relative);
+        });
+        reads.push_back([&](std::string& error) {
+          ZEL_SDK::CreativeGroup r;
+          return platform::Resources::RecordFromJson(text, r, error, seed.relative);
+        });
+        reads.push_back([&](std::string& error) {
+          ZEL_SDK::AppsList r;
+          return platform::Resources::RecordFromJson(text, r, error, seed.relative);
+        });
+        break;
+      case Kind::RemoteCache:
+        reads.push_back([&](std::string& error) { return ZEL_SDK::ZEL_Ads::Decode(Sealed(text), error).has_value(); });
+        reads.push_back([&](std::string& error) { return ZEL_SDK::ZEL_Ads::Decode(text, error).has_value(); });
         break;
     }
     for (auto& read : reads) {
