@@ -1,5 +1,6 @@
 // A headless run loads no window, sound, font or image library; a window run loads them with the
-// window module. Seen by the dynamic loader itself (LD_DEBUG=libs lists every library it starts).
+// window module. A run that downloads nothing loads no libcurl either (the net module comes with
+// the first link). Seen by the dynamic loader itself (LD_DEBUG=libs lists every library it starts).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,6 +43,7 @@ TEST(WindowLibraries, AHeadlessRunLoadsNoneOfThem) {
     const std::vector<std::string> started = Started(r.err);
     ASSERT_TRUE(Mentions(started, "libstdc++")) << "the loader's list is there to read";
     for (const std::string& name : kWindowLibraries) EXPECT_FALSE(Mentions(started, name)) << name;
+    for (const std::string& name : kNetLibraries) EXPECT_FALSE(Mentions(started, name)) << name;
   }
 }
 
