@@ -17,8 +17,8 @@ class LazyTransport final : public HttpTransport {
 
  private:
   std::unique_ptr<HttpTransport> curl_;
-  std::string loadError_;              // why the module could not be loaded; tried once
-  std::vector<HttpReply> refused_;     // transfers begun without it, failed at the next perform
+  std::string loadError_;           // why the module could not be loaded; tried once
+  std::vector<HttpReply> refused_;  // transfers begun without it, failed at the next perform
 };
 
 }  // namespace platform

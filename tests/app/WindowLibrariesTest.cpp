@@ -16,6 +16,7 @@ namespace {
 const std::vector<std::string> kWindowLibraries = {
     "libdoorstep_window", "libSDL2", "libepoxy", "libGL",  "libasound", "libpulse",
     "libfreetype",        "libpng",  "libjpeg",  "libX11", "libwayland"};
+const std::vector<std::string> kNetLibraries = {"libdoorstep_net", "libcurl", "libssl", "libgnutls"};
 
 // The libraries the loader started, one "calling init: PATH" line each.
 std::vector<std::string> Started(const std::string& err) {
