@@ -17,7 +17,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
 #include "platform/system/Trace.h"
-#include "platform/system/TraceValue.h"
+#include "platform/core/Printable.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowLoop.h"
 #include "platform/ui/Screen.h"
@@ -28,7 +28,7 @@ namespace {
 
 int Fail(const std::string& line) {
   // Paths and names in the line come from outside: no control character reaches the terminal.
-  std::fprintf(stderr, "doorstep: %s\n", platform::PrintableText(line).c_str());
+  std::fprintf(stderr, "doorstep: %s\n", platform::Printable(line).c_str());
   return 1;
 }
 

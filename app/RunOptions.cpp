@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/system/TraceValue.h"
+#include "platform/core/Printable.h"
 
 namespace app {
 namespace {
@@ -29,7 +29,7 @@ CLI::Validator WholeNumberFrom(Integer low, Integer high) {
       [low, high, range](std::string& text) -> std::string {
         Integer value{};
         if (ReadNumber(text, value) && value >= low && value <= high) return {};
-        return "expected a whole number from " + range + ", got '" + platform::PrintableText(text) + "'";
+        return "expected a whole number from " + range + ", got '" + platform::Printable(text) + "'";
       },
       range);
 }
@@ -48,7 +48,7 @@ CLI::Validator SecondsFrom(double low, double high) {
       [low, high, range](std::string& text) -> std::string {
         double value = 0;
         if (ReadNumber(text, value) && std::isfinite(value) && value >= low && value <= high) return {};
-        return "expected a number of seconds from " + range + ", got '" + platform::PrintableText(text) + "'";
+        return "expected a number of seconds from " + range + ", got '" + platform::Printable(text) + "'";
       },
       range);
 }
@@ -108,7 +108,7 @@ int ParseCommandLine(CLI::App& cli, int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return cli.exit(e);  // --help
-    std::fprintf(stderr, "doorstep: %s (see --help)\n", platform::PrintableText(e.what()).c_str());
+    std::fprintf(stderr, "doorstep: %s (see --help)\n", platform::Printable(e.what()).c_str());
     return kUsageError;
   }
   return -1;

@@ -12,6 +12,7 @@
 #include "app/checklevel/LevelCheck.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/Printable.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/BuildList.h"
 #include "platform/system/Application.h"
@@ -38,8 +39,9 @@ int main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int rc = cli.exit(e);
-    return rc == 0 ? 0 : 64;
+    if (e.get_exit_code() == 0) return cli.exit(e);  // --help
+    std::cerr << "check_level: " << platform::Printable(e.what()) << " (see --help)\n";
+    return 64;
   }
 
   platform::Log::SetConsoleEnabled(false);  // the scene's own start-up lines are not problems
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
     if (build) return &*build;
     std::string error;
     build = platform::BuildList::Load(prefix + "build.json", error);
-    if (!build) std::cerr << error << "\n";
+    if (!build) std::cerr << platform::Printable(error) << "\n";
     return build ? &*build : nullptr;
   };
   if (scenes.empty()) {
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
     const auto* list = buildList();
     if (!list) return 1;
     if (!list->Contains(index)) {
-      std::cerr << "build index " << s << " is not in " << prefix << "build.json (0.." << list->count() - 1 << ")\n";
+      std::cerr << "build index " << s << " is not in " << platform::Printable(prefix) << "build.json (0.."
+                << list->count() - 1 << ")\n";
       return 64;
     }
     paths.push_back(prefix + list->at(index).path);
@@ -81,9 +84,10 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const std::string& path : paths) {
     const auto problems = app::LevelCheck::Run(path);
-    for (const std::string& line : problems) std::cerr << line << "\n";
+    // Names and paths come from the scene and the command line: one problem is one line.
+    for (const std::string& line : problems) std::cerr << platform::Printable(line) << "\n";
     if (problems.empty())
-      std::cout << path << ": ok\n";
+      std::cout << platform::Printable(path) << ": ok\n";
     else
       ++failed;
   }

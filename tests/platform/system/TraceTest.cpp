@@ -61,17 +61,6 @@ TEST(Trace, ValuesAreValidJson) {
   EXPECT_EQ(TraceValue(std::string("caf\xc3\xa9")).ToJson(), "\"caf\xc3\xa9\"") << "valid UTF-8 is kept";
 }
 
-TEST(Trace, PrintableTextEscapesEveryControlCharacter) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"plain/path name.json", "plain/path name.json"},
-      {"two\nlines\r\t", "two\\nlines\\r\\t"},
-      {"\x1b[2Jclear\x07\x7f", "\\x1b[2Jclear\\x07\\x7f"},
-      {"csi \xc2\x9b and caf\xc3\xa9", "csi \\u009b and caf\xc3\xa9"},
-      {std::string("nul\0", 4), "nul\\x00"},
-  };
-  for (const auto& [text, printable] : cases) EXPECT_EQ(PrintableText(text), printable);
-}
-
 TEST(Trace, AWriteThatFailsCutsTheTraceBackToWholeLinesAndIsReported) {
   const std::string path = TempPath("full.jsonl");
   ASSERT_TRUE(Trace::Open(path));
