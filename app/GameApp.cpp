@@ -105,8 +105,15 @@ int GameApp::Run() {
     platform::WindowSettings settings;
     settings.width = options_.window[0];
     settings.height = options_.window[1];
-    window_ = platform::Window::Create(settings, error);
+    // The default size fits itself to a smaller display; a size the player asked for is kept or refused.
+    settings.shrinkToDisplay = !options_.windowGiven;
+    platform::WindowFailure failure = platform::WindowFailure::None;
+    window_ = platform::Window::Create(settings, error, &failure);
     if (!window_) {
+      if (failure == platform::WindowFailure::LargerThanDisplay) {
+        Fail("--window: " + error);
+        return kUsageError;
+      }
       Fail(error);
       return 2;
     }

@@ -86,7 +86,7 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
   cli.add_option_function<std::string>(
          "--window",
          [&o](const std::string& text) {
-           // "WxH", each side 64..16384 pixels.
+           // "WxH", each side 64..8192 pixels: past that a frame alone takes hundreds of megabytes.
            const auto x = text.find('x');
            int w = 0;
            int h = 0;
@@ -94,10 +94,13 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
            const bool ok = x != std::string::npos &&
                            std::from_chars(text.data(), text.data() + x, w).ptr == text.data() + x &&
                            std::from_chars(text.data() + x + 1, end, h).ptr == end && x > 0 && x + 1 < text.size() &&
-                           w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+                           w >= 64 && h >= 64 && w <= RunOptions::kMaxWindowSide && h <= RunOptions::kMaxWindowSide;
            if (!ok)
-             throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT (64..16384 each), got '" + text + "'");
+             throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT (64.." +
+                                                        std::to_string(RunOptions::kMaxWindowSide) + " each), got '" +
+                                                        text + "'");
            o.window = {w, h};
+           o.windowGiven = true;
          },
          "Window size, or the screen size of a headless run, as WIDTHxHEIGHT")
       ->default_str("1280x720");

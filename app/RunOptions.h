@@ -31,6 +31,8 @@ struct RunOptions {
   std::vector<std::string> watch;        // objects whose position and facing go into the trace
   std::string screenshot;                // empty: none; window mode only
   std::array<int, 2> window{1280, 720};  // width and height: the window's, or the screen of a headless run
+  bool windowGiven = false;              // --window was given: a window too large for the display is refused
+  static constexpr int kMaxWindowSide = 8192;
 };
 
 /// Exit code of a run refused for its command line.

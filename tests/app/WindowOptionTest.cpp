@@ -1,8 +1,10 @@
-// --window WxH: phone-like sizes are accepted; anything else is a usage error naming the option.
+// --window WxH: phone-like sizes are accepted; anything else is a usage error naming the option,
+// and a window never opens larger than the display.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +20,8 @@ struct WindowCase {
 };
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << "--window " << c.value; }
 
-class WindowOption : public ::testing::TestWithParam<WindowCase> {
+// A run's own folder for its data, screenshot and stderr.
+class RunFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/doorstep-window-XXXXXX";
@@ -30,6 +33,8 @@ class WindowOption : public ::testing::TestWithParam<WindowCase> {
   }
   std::string dir_;
 };
+
+class WindowOption : public RunFolder, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(WindowOption, TakesWidthByHeight) {
   const WindowCase& c = GetParam();
@@ -49,12 +54,70 @@ TEST_P(WindowOption, TakesWidthByHeight) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowOption,
-                         ::testing::Values(WindowCase{"Small", "640x360", true}, WindowCase{"Wide", "2400x1080", true},
-                                           WindowCase{"NoHeight", "640x", false},
-                                           WindowCase{"NoSeparator", "640", false}, WindowCase{"Zero", "0x0", false},
-                                           WindowCase{"Negative", "-640x360", false},
-                                           WindowCase{"Trailing", "640x360px", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowOption,
+    ::testing::Values(WindowCase{"Small", "640x360", true}, WindowCase{"Wide", "2400x1080", true},
+                      WindowCase{"NoHeight", "640x", false}, WindowCase{"NoSeparator", "640", false},
+                      WindowCase{"Zero", "0x0", false}, WindowCase{"Negative", "-640x360", false},
+                      WindowCase{"Trailing", "640x360px", false}, WindowCase{"LargestSide", "8192x64", true},
+                      WindowCase{"PastTheLargestSide", "8193x720", false}, WindowCase{"Huge", "16384x16384", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DisplayCase {
+  const char* name;
+  const char* window;  // empty: the default size
+  int exitCode;
+  const char* line;  // in stderr (refused) or the log (opened)
+  int shotWidth, shotHeight;
+};
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowOnASmallDisplay : public RunFolder, public ::testing::WithParamInterface<DisplayCase> {};
+
+// On a 640 x 480 display of its own: the default 1280 x 720 shrinks to fit, keeping its shape; a
+// size the player asked for opens as asked, or is refused naming both sizes.
+TEST_P(WindowOnASmallDisplay, FitsTheDefaultAndRefusesWhatDoesNotFit) {
+  const DisplayCase& c = GetParam();
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  const std::string err = dir_ + "/stderr";
+  const std::string shot = dir_ + "/shot.png";
+  const std::string window = std::string(c.window).empty() ? "" : std::string(" --window ") + c.window;
+  // A server number of this process's own: "-a" races with other tests starting servers at once.
+  const std::string server = std::to_string(300 + ::getpid() % 20000);
+  const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -n " + server +
+                              " -s '-screen 0 640x480x24' " + std::string(DOORSTEP_BINARY) + " --frames 2" + window +
+                              " --screenshot " + shot + " --data-dir " + dir_ + "/data >/dev/null 2>" + err;
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  std::stringstream read;
+  read << std::ifstream(err).rdbuf();
+  const std::string text = read.str();
+  EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << text;
+  EXPECT_NE(text.find(c.line), std::string::npos) << text;
+  if (c.exitCode != 0) {
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line:\n" << text;
+    return;
+  }
+  // The PNG's header holds its width and height, big-endian, at bytes 16 to 23.
+  std::ifstream png(shot, std::ios::binary);
+  unsigned char header[24] = {};
+  ASSERT_TRUE(png.read(reinterpret_cast<char*>(header), sizeof header)) << "no screenshot";
+  const auto side = [&](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
+  EXPECT_EQ(side(16), c.shotWidth);
+  EXPECT_EQ(side(20), c.shotHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowOnASmallDisplay,
+    ::testing::Values(
+        DisplayCase{"DefaultShrinks", "", 0,
+                    "the window size 1280x720 is larger than the display (640x480); opening it at 640x360", 640, 360},
+        DisplayCase{"AskedSizeThatFits", "400x300", 0, "render: OpenGL", 400, 300},
+        DisplayCase{"AskedSizeTooWide", "1280x720", 64,
+                    "doorstep: --window: the window size 1280x720 is larger than the display (640x480)", 0, 0},
+        DisplayCase{"AskedSizeTooTall", "480x600", 64, "480x600 is larger than the display (640x480)", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
