@@ -46,7 +46,8 @@ TEST(Trace, WritesFrameTimeAndEventOnEveryLineIncludingLogLines) {
   EXPECT_EQ(
       lines[0],
       R"({"frame":3,"time":1,"event":"state","old":"InitState","new":"Start","count":3,"fill":0.25,"done":true})");
-  EXPECT_EQ(lines[1], R"({"frame":3,"time":1,"event":"log","level":"warning","text":"a \"quoted\"\tline\\"})");
+  // A log line is traced as it is printed: the tab escaped to "\t", then quoted for JSON.
+  EXPECT_EQ(lines[1], R"({"frame":3,"time":1,"event":"log","level":"warning","text":"a \"quoted\"\\tline\\"})");
   std::filesystem::remove(path);
 }
 
