@@ -17,18 +17,15 @@ constexpr float kMaxOffFloor = 20.0f;
 // Refuses a point far outside the floor of the level, the object named "Ground"; a scene without
 // one (a template, a test scene) has nothing to measure against.
 std::string OnTheFloor(const VehicleWaypoint& point, const SceneCheckView& scene) {
-  for (const Component* c : scene.ComponentsNamed("Ground")) {
-    const auto* ground = dynamic_cast<const Collider*>(c);
-    if (!ground) continue;
-    const SceneCheckView::Pose floorPose = scene.PoseOf(*ground);
-    const Bounds floor = ground->BoundsAt(floorPose.position, floorPose.rotation, floorPose.scale);
-    const Vector3 p = scene.PoseOf(point).position;
-    const float off = glm::length(glm::max(glm::abs(p - floor.center) - floor.extents, Vector3(0.0f)));
-    if (off <= kMaxOffFloor) return {};
-    return "the route point at (" + NumberText(p.x) + ", " + NumberText(p.y) + ", " + NumberText(p.z) + ") lies " +
-           NumberText(off) + " m off the floor 'Ground'; at most " + NumberText(kMaxOffFloor) + " m";
-  }
-  return {};
+  const auto* ground = scene.FirstNamed<Collider>("Ground");
+  if (!ground) return {};
+  const SceneCheckView::Pose floorPose = scene.PoseOf(*ground);
+  const Bounds floor = ground->BoundsAt(floorPose.position, floorPose.rotation, floorPose.scale);
+  const Vector3 p = scene.PoseOf(point).position;
+  const float off = glm::length(glm::max(glm::abs(p - floor.center) - floor.extents, Vector3(0.0f)));
+  if (off <= kMaxOffFloor) return {};
+  return "the route point at (" + NumberText(p.x) + ", " + NumberText(p.y) + ", " + NumberText(p.z) + ") lies " +
+         NumberText(off) + " m off the floor 'Ground'; at most " + NumberText(kMaxOffFloor) + " m";
 }
 
 }  // namespace

@@ -309,8 +309,9 @@ struct Connection {
         {&begin, "BEGIN IMMEDIATE;"},
         {&commit, "COMMIT;"},
         {&rollback, "ROLLBACK;"}};
-    for (auto [statement, sql] : statements)
-      if (!(o = waiter.Retry([&] { return Prepare(*statement, sql); }))) return o;
+    // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+    for (const auto& statement : statements)
+      if (!(o = waiter.Retry([&] { return Prepare(*statement.first, statement.second); }))) return o;
     return {};
   }
 

@@ -1,5 +1,6 @@
 #include "platform/scene/ComponentChecks.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -100,12 +101,21 @@ class PlanView final : public SceneCheckView {
     return it == owner_.end() ? Pose{} : poses_[it->second];
   }
 
-  std::vector<const Component*> ComponentsNamed(std::string_view objectName) const override {
-    std::vector<const Component*> found;
-    for (int i : data_.order)
-      if (data_.objects[static_cast<std::size_t>(i)].name == objectName)
-        for (const auto& probe : probes_[static_cast<std::size_t>(i)]) found.push_back(probe.get());
-    return found;
+  const Component* FirstNamed(std::string_view objectName, bool (*accepts)(const Component&)) const override {
+    const auto key = std::pair{std::string(objectName), accepts};
+    if (const auto it = found_.find(key); it != found_.end()) return it->second;
+    const Component* first = nullptr;
+    for (std::size_t k = 0; k < data_.order.size() && !first; ++k) {
+      const auto i = static_cast<std::size_t>(data_.order[k]);
+      if (data_.objects[i].name != objectName) continue;
+      for (const auto& probe : probes_[i])
+        if (accepts(*probe)) {
+          first = probe.get();
+          break;
+        }
+    }
+    found_.emplace(key, first);
+    return first;
   }
 
  private:
@@ -114,6 +124,7 @@ class PlanView final : public SceneCheckView {
   std::vector<Pose> poses_;
   std::vector<Matrix4> matrices_;
   std::unordered_map<const Component*, std::size_t> owner_;
+  mutable std::map<std::pair<std::string, bool (*)(const Component&)>, const Component*> found_;
 };
 
 }  // namespace

@@ -455,7 +455,8 @@ void CollectFields(json& j, std::vector<FieldsOf>& out, json* list = nullptr, in
       }
     if (auto f = j.find("fields"); f != j.end() && f->is_object() && !j.contains("type"))
       for (auto& [name, values] : f->items())
-        if (const auto* type = registry.Find(name); type && values.is_object()) out.push_back({type, &values, nullptr, nullptr});
+        if (const auto* type = registry.Find(name); type && values.is_object())
+          out.push_back({type, &values, nullptr, nullptr});
     for (auto& [key, child] : j.items()) CollectFields(child, out, key == "components" ? &child : nullptr, depth + 1);
   } else if (j.is_array()) {
     for (auto& child : j) CollectFields(child, out, list, depth + 1);
@@ -502,9 +503,9 @@ TEST(ContentFuzz, ValuesTheGameCannotHonourAreRefusedNamingTheField) {
     const Seed& seed = seeds[static_cast<std::size_t>(i) % seeds.size()];
     json doc = json::parse(seed.text);
     std::string did;
-    std::string needle;     // the refusal must hold this
+    std::string needle;  // the refusal must hold this
     bool mustRefuse = false;
-    std::string notAbout;   // a refusal must not be about this
+    std::string notAbout;  // a refusal must not be about this
     switch (below(4)) {
       case 0: {  // a second component of a class allowed once per object
         std::vector<FieldsOf> all;
@@ -550,8 +551,8 @@ TEST(ContentFuzz, ValuesTheGameCannotHonourAreRefusedNamingTheField) {
         const platform::FieldRange& r = *field->range;
         const bool isInt = field->type->kind == platform::FieldKind::Int;
         const bool capped = r.high < 1e30;
-        std::vector<double> values = {r.low, r.lowExcluded ? r.low + (isInt ? 1 : 0.001) : r.low, r.low - (isInt ? 1 : 0.5),
-                                      -3e38};
+        std::vector<double> values = {r.low, r.lowExcluded ? r.low + (isInt ? 1 : 0.001) : r.low,
+                                      r.low - (isInt ? 1 : 0.5), -3e38};
         if (capped) values.insert(values.end(), {r.high, r.high + (isInt ? 1 : 0.5), 3e38});
         if (isInt)
           for (double& v : values) v = std::clamp(v, -2147483648.0, 2147483647.0);
@@ -593,8 +594,9 @@ TEST(ContentFuzz, ValuesTheGameCannotHonourAreRefusedNamingTheField) {
   }
   platform::SceneLoader::ClearTemplateCache();
   platform::Assets::SetRoot("content");
-  RecordProperty("past range/second/far/at edge", std::to_string(refusedPastRange) + "/" + std::to_string(refusedTwice) +
-                                                      "/" + std::to_string(refusedFar) + "/" + std::to_string(acceptedAtEdge));
+  RecordProperty("past range/second/far/at edge", std::to_string(refusedPastRange) + "/" +
+                                                      std::to_string(refusedTwice) + "/" + std::to_string(refusedFar) +
+                                                      "/" + std::to_string(acceptedAtEdge));
   // Each kind of value was met, or the cases test nothing.
   EXPECT_GT(refusedPastRange, 0);
   EXPECT_GT(refusedTwice, 0);

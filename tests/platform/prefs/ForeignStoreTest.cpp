@@ -128,12 +128,12 @@ void Replace(std::string& bytes, const std::string& from, const std::string& to)
   bytes.replace(at, from.size(), to);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DamagedStore,
-    ::testing::Values(Damage{"SchemaFormatInTheHeader", [](std::string& b) { b[47] = 9; }, "unsupported file format"},
-                      Damage{"AColumnRenamedInTheSchema",
-                             [](std::string& b) { Replace(b, "type INTEGER", "tipe INTEGER"); },
-                             "the preference table has no column type"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore,
+                         ::testing::Values(Damage{"SchemaFormatInTheHeader", [](std::string& b) { b[47] = 9; },
+                                                  "unsupported file format"},
+                                           Damage{"AColumnRenamedInTheSchema",
+                                                  [](std::string& b) { Replace(b, "type INTEGER", "tipe INTEGER"); },
+                                                  "the preference table has no column type"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -93,11 +93,10 @@ DOORSTEP_TYPE(Spotter) {
   r.Field("reach", &Spotter::reach).CheckInScene([](const Spotter& s, const platform::SceneCheckView& scene) {
     const auto pose = scene.PoseOf(s);
     Spotter::Seen().push_back(pose);
-    for (const platform::Component* c : scene.ComponentsNamed("Anchor")) {
-      const float d = glm::distance(scene.PoseOf(*c).position, pose.position);
-      return d <= s.reach ? std::string() : "too far from the anchor: " + std::to_string(static_cast<int>(d));
-    }
-    return std::string();
+    const auto* anchor = scene.FirstNamed<Marker>("Anchor");
+    if (!anchor) return std::string();
+    const float d = glm::distance(scene.PoseOf(*anchor).position, pose.position);
+    return d <= s.reach ? std::string() : "too far from the anchor: " + std::to_string(static_cast<int>(d));
   });
 }
 DOORSTEP_REGISTER_AT_START(Spotter);
