@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -82,16 +83,27 @@ TEST_P(WindowOnASmallDisplay, FitsTheDefaultAndRefusesWhatDoesNotFit) {
   const std::string err = dir_ + "/stderr";
   const std::string shot = dir_ + "/shot.png";
   const std::string window = std::string(c.window).empty() ? "" : std::string(" --window ") + c.window;
-  // A server number of this process's own: "-a" races with other tests starting servers at once.
-  const std::string server = std::to_string(300 + ::getpid() % 20000);
-  const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy xvfb-run -n " + server +
-                              " -s '-screen 0 640x480x24' " + std::string(DOORSTEP_BINARY) + " --frames 2" + window +
-                              " --screenshot " + shot + " --data-dir " + dir_ + "/data >/dev/null 2>" + err;
-  const int status = std::system(command.c_str());
+  // The sanitizers' report of suppressed leaks (in the display libraries) is not the game's output.
+  const std::string run =
+      "LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" LIBGL_ALWAYS_SOFTWARE=1 "
+      "SDL_AUDIODRIVER=dummy xvfb-run -s '-screen 0 640x480x24' -n ";
+  const std::string game = " " + std::string(DOORSTEP_BINARY) + " --frames 2" + window + " --screenshot " + shot +
+                           " --data-dir " + dir_ + "/data >/dev/null 2>" + err;
+  // A server number of this run's own ("-a" races with servers other tests start at once), and
+  // another one when a server of that number was still going away.
+  int status = -1;
+  std::string text;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const int server = 300 + static_cast<int>((static_cast<std::size_t>(::getpid()) * 7 +
+                                               std::hash<std::string>{}(c.name) + attempt * 131u) %
+                                              20000);
+    status = std::system((run + std::to_string(server) + game).c_str());
+    std::stringstream read;
+    read << std::ifstream(err).rdbuf();
+    text = read.str();
+    if (text.find("xvfb-run: error") == std::string::npos) break;
+  }
   ASSERT_TRUE(WIFEXITED(status));
-  std::stringstream read;
-  read << std::ifstream(err).rdbuf();
-  const std::string text = read.str();
   EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << text;
   EXPECT_NE(text.find(c.line), std::string::npos) << text;
   if (c.exitCode != 0) {
