@@ -1,16 +1,16 @@
 // --window WxH: phone-like sizes are accepted; anything else is a usage error naming the option,
 // and a window never opens larger than the display.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -24,34 +24,21 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << "--window " << c.va
 // A run's own folder for its data, screenshot and stderr.
 class RunFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/doorstep-window-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string dir_;
+  TempFolder dir_{"doorstep-window"};
 };
 
 class WindowOption : public RunFolder, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(WindowOption, TakesWidthByHeight) {
   const WindowCase& c = GetParam();
-  const std::string err = dir_ + "/stderr";
-  // The values are the table's own, no user text reaches the shell.
-  const std::string command = std::string(DOORSTEP_BINARY) + " --headless --frames 2 --window '" + c.value +
-                              "' --data-dir " + dir_ + "/data >/dev/null 2>" + err;
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  std::stringstream text;
-  text << std::ifstream(err).rdbuf();
+  const ProgramResult r =
+      RunProgram({DOORSTEP_BINARY, "--headless", "--frames", "2", "--window", c.value, "--data-dir", dir_ / "data"});
+  ASSERT_TRUE(r.failure.empty()) << r.Describe();
   if (c.accepted) {
-    EXPECT_EQ(WEXITSTATUS(status), 0) << text.str();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
   } else {
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(text.str().find("--window"), std::string::npos) << text.str();
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("--window"), std::string::npos) << r.err;
   }
 }
 
@@ -79,35 +66,34 @@ class WindowOnASmallDisplay : public RunFolder, public ::testing::WithParamInter
 // size the player asked for opens as asked, or is refused naming both sizes.
 TEST_P(WindowOnASmallDisplay, FitsTheDefaultAndRefusesWhatDoesNotFit) {
   const DisplayCase& c = GetParam();
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-  const std::string err = dir_ + "/stderr";
-  const std::string shot = dir_ + "/shot.png";
-  const std::string window = std::string(c.window).empty() ? "" : std::string(" --window ") + c.window;
+  const std::string shot = dir_ / "shot.png";
+  std::vector<std::string> game = {DOORSTEP_BINARY, "--frames", "2", "--screenshot", shot, "--data-dir", dir_ / "data"};
+  if (std::string(c.window).size()) game.insert(game.end(), {"--window", c.window});
   // The sanitizers' report of suppressed leaks (in the display libraries) is not the game's output.
-  const std::string run =
-      "LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" LIBGL_ALWAYS_SOFTWARE=1 "
-      "SDL_AUDIODRIVER=dummy xvfb-run -s '-screen 0 640x480x24' -n ";
-  const std::string game = " " + std::string(DOORSTEP_BINARY) + " --frames 2" + window + " --screenshot " + shot +
-                           " --data-dir " + dir_ + "/data >/dev/null 2>" + err;
+  const char* lsan = std::getenv("LSAN_OPTIONS");
+  ProgramOptions options;
+  options.Set("LIBGL_ALWAYS_SOFTWARE", "1")
+      .Set("SDL_AUDIODRIVER", "dummy")
+      .Set("LSAN_OPTIONS", std::string(lsan ? lsan : "") + ":print_suppressions=0")
+      .StopAfter(120);
   // A server number of this run's own ("-a" races with servers other tests start at once), and
   // another one when a server of that number was still going away.
-  int status = -1;
-  std::string text;
+  ProgramResult r;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    const int server = 300 + static_cast<int>((static_cast<std::size_t>(::getpid()) * 7 +
-                                               std::hash<std::string>{}(c.name) + attempt * 131u) %
-                                              20000);
-    status = std::system((run + std::to_string(server) + game).c_str());
-    std::stringstream read;
-    read << std::ifstream(err).rdbuf();
-    text = read.str();
-    if (text.find("xvfb-run: error") == std::string::npos) break;
+    const auto server = 300 + (static_cast<std::size_t>(::getpid()) * 7 + std::hash<std::string>{}(c.name) +
+                               static_cast<std::size_t>(attempt) * 131u) %
+                                  20000;
+    std::vector<std::string> argv = {"xvfb-run", "-n", std::to_string(server), "-s", "-screen 0 640x480x24"};
+    argv.insert(argv.end(), game.begin(), game.end());
+    r = RunProgram(argv, options);
+    if (r.err.find("xvfb-run: error") == std::string::npos) break;
   }
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << text;
-  EXPECT_NE(text.find(c.line), std::string::npos) << text;
+  if (r.exitCode == -1 && r.err.empty()) GTEST_SKIP() << "no xvfb-run: " << r.Describe();
+  ASSERT_TRUE(r.failure.empty()) << r.Describe();
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+  EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
   if (c.exitCode != 0) {
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line:\n" << text;
+    EXPECT_EQ(r.ErrLines().size(), 1u) << "one line:\n" << r.err;
     return;
   }
   // The PNG's header holds its width and height, big-endian, at bytes 16 to 23.
