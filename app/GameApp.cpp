@@ -18,7 +18,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
 #include "platform/system/Trace.h"
-#include "platform/system/TraceValue.h"
+#include "platform/core/Printable.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowLoop.h"
 #include "platform/ui/Screen.h"
@@ -29,7 +29,7 @@ namespace {
 
 int Fail(const std::string& line) {
   // Paths and names in the line come from outside: no control character reaches the terminal.
-  std::fprintf(stderr, "doorstep: %s\n", platform::PrintableText(line).c_str());
+  std::fprintf(stderr, "doorstep: %s\n", platform::Printable(line).c_str());
   return 1;
 }
 
@@ -114,8 +114,15 @@ int GameApp::Run() {
     platform::WindowSettings settings;
     settings.width = options_.window[0];
     settings.height = options_.window[1];
-    window_ = platform::Window::Create(settings, error);
+    // The default size fits itself to a smaller display; a size the player asked for is kept or refused.
+    settings.shrinkToDisplay = !options_.windowGiven;
+    platform::WindowFailure failure = platform::WindowFailure::None;
+    window_ = platform::Window::Create(settings, error, &failure);
     if (!window_) {
+      if (failure == platform::WindowFailure::LargerThanDisplay) {
+        Fail("--window: " + error);
+        return kUsageError;
+      }
       Fail(error);
       return 2;
     }

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/Printable.h"
 #include "platform/scene/Resources.h"
-#include "platform/system/TraceValue.h"
 
 namespace app {
 namespace {
@@ -30,7 +30,7 @@ CLI::Validator WholeNumberFrom(Integer low, Integer high) {
       [low, high, range](std::string& text) -> std::string {
         Integer value{};
         if (ReadNumber(text, value) && value >= low && value <= high) return {};
-        return "expected a whole number from " + range + ", got '" + platform::PrintableText(text) + "'";
+        return "expected a whole number from " + range + ", got '" + platform::Printable(text) + "'";
       },
       range);
 }
@@ -49,7 +49,7 @@ CLI::Validator SecondsFrom(double low, double high) {
       [low, high, range](std::string& text) -> std::string {
         double value = 0;
         if (ReadNumber(text, value) && std::isfinite(value) && value >= low && value <= high) return {};
-        return "expected a number of seconds from " + range + ", got '" + platform::PrintableText(text) + "'";
+        return "expected a number of seconds from " + range + ", got '" + platform::Printable(text) + "'";
       },
       range);
 }
@@ -87,7 +87,7 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
   cli.add_option_function<std::string>(
          "--window",
          [&o](const std::string& text) {
-           // "WxH", each side 64..16384 pixels.
+           // "WxH", each side 64..8192 pixels: past that a frame alone takes hundreds of megabytes.
            const auto x = text.find('x');
            int w = 0;
            int h = 0;
@@ -95,10 +95,13 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
            const bool ok = x != std::string::npos &&
                            std::from_chars(text.data(), text.data() + x, w).ptr == text.data() + x &&
                            std::from_chars(text.data() + x + 1, end, h).ptr == end && x > 0 && x + 1 < text.size() &&
-                           w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+                           w >= 64 && h >= 64 && w <= RunOptions::kMaxWindowSide && h <= RunOptions::kMaxWindowSide;
            if (!ok)
-             throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT (64..16384 each), got '" + text + "'");
+             throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT (64.." +
+                                                        std::to_string(RunOptions::kMaxWindowSide) + " each), got '" +
+                                                        text + "'");
            o.window = {w, h};
+           o.windowGiven = true;
          },
          "Window size, or the screen size of a headless run, as WIDTHxHEIGHT")
       ->default_str("1280x720");
@@ -119,7 +122,7 @@ int ParseCommandLine(CLI::App& cli, int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return cli.exit(e);  // --help
-    std::fprintf(stderr, "doorstep: %s (see --help)\n", platform::PrintableText(e.what()).c_str());
+    std::fprintf(stderr, "doorstep: %s (see --help)\n", platform::Printable(e.what()).c_str());
     return kUsageError;
   }
   return -1;

@@ -31,7 +31,9 @@ struct RunOptions {
   std::vector<std::string> watch;        // objects whose position and facing go into the trace
   std::string screenshot;                // empty: none; window mode only
   std::array<int, 2> window{1280, 720};  // width and height: the window's, or the screen of a headless run
-  std::vector<std::string> settings;     // RESOURCE.FIELD=VALUE, each checked against its resource's record
+  bool windowGiven = false;              // --window was given: a window too large for the display is refused
+  static constexpr int kMaxWindowSide = 8192;
+  std::vector<std::string> settings;  // RESOURCE.FIELD=VALUE, each checked against its resource's record
 };
 
 /// Exit code of a run refused for its command line.

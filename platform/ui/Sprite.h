@@ -1,5 +1,5 @@
 #pragma once
-// An image asset: RGBA pixels and their size, decoded from PNG (or JPEG) or made in code.
+// An image asset: RGBA pixels and their size, decoded from PNG or JPEG, or made in code.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -11,7 +11,7 @@ namespace platform {
 class Sprite {
  public:
   static constexpr const char* AssetKind = "Sprite";
-  /// Decoded images larger than this on either side are refused.
+  /// Images larger than this on either side are refused, by the sides their header declares.
   static constexpr int MaxSide = 8192;
 
   /// rgba holds width * height * 4 bytes, rows from the top, 8 bits per channel, straight alpha.
@@ -20,7 +20,7 @@ class Sprite {
   /// From pixels made in code; nullptr with a reason when the sizes do not match.
   static std::shared_ptr<Sprite> FromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string& error,
                                             std::string name = {});
-  /// Decodes an encoded image in memory (a downloaded icon); nullptr with a reason on failure.
+  /// Decodes a PNG or JPEG in memory (a downloaded icon); nullptr with a one-line reason on failure.
   static std::shared_ptr<Sprite> Decode(std::span<const std::uint8_t> bytes, std::string& error, std::string name = {});
   /// Readies the decoder on the calling (main) thread, so that Decode may then run on others.
   static void PrepareDecoder();
