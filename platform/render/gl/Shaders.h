@@ -29,6 +29,7 @@ in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uUnlit;
+uniform float uStripes;  // period of diagonal danger stripes in world units; 0: none
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uSunDirection;  // towards the sun
@@ -43,6 +44,14 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec4 base = uColor * vColor;
+  if (uStripes > 0.0) {
+    // Bands across x + z, fixed in the world; their borders smoothed over one pixel.
+    float u = (vWorld.x + vWorld.z) / uStripes;
+    float band = abs(fract(u) - 0.5) * 2.0;
+    float aa = max(fwidth(u) * 2.0, 1e-3);
+    float dark = smoothstep(0.5 - aa, 0.5 + aa, band);
+    base.a *= mix(1.0, 0.35, dark);
+  }
   // Soft hemisphere ambient keeps shadowed sides readable; flat colours stay flat.
   vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   light += uSunColor * max(dot(n, uSunDirection), 0.0);

@@ -248,7 +248,8 @@ TEST_F(RenderScene, WindowLoopRunsTheFramesAskedForAndWritesTheLastOne) {
   BuildTestScene();
   const std::string path = testing::TempDir() + "/render_loop_shot.png";
   std::remove(path.c_str());
-  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 5, .seconds = {}, .screenshot = path}), 0);
+  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 5, .seconds = {}, .screenshot = path, .fixedFrameTime = {}}),
+            0);
   EXPECT_EQ(Time::frameCount(), 5);
   EXPECT_EQ(window->presentedFrames(), 5);
   SDL_Surface* shot = IMG_Load(path.c_str());
@@ -256,7 +257,23 @@ TEST_F(RenderScene, WindowLoopRunsTheFramesAskedForAndWritesTheLastOne) {
   EXPECT_EQ(shot->w, kWidth);
   SDL_FreeSurface(shot);
   LogCapture log;
-  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 1, .seconds = {}, .screenshot = "/nonexistent-folder/x.png"}),
-            1);
+  EXPECT_EQ(
+      WindowLoop::Run(*engine, *window,
+                      {.frames = 1, .seconds = {}, .screenshot = "/nonexistent-folder/x.png", .fixedFrameTime = {}}),
+      1);
   EXPECT_TRUE(log.Contains("/nonexistent-folder/x.png"));
+}
+
+TEST_F(RenderScene, WindowLoopWithAFixedFrameTimeAdvancesTheGameByExactlyThatEachFrame) {
+  BuildTestScene();
+  const double start = Time::time();
+  // Whatever the real frame time, 30 frames of 0.05 s are 1.5 s of game time, and a limit in
+  // seconds counts those seconds.
+  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 30, .seconds = {}, .screenshot = {}, .fixedFrameTime = 0.05f}),
+            0);
+  EXPECT_NEAR(Time::time() - start, 1.5, 1e-4);
+  const int frames = Time::frameCount();
+  EXPECT_EQ(
+      WindowLoop::Run(*engine, *window, {.frames = {}, .seconds = 1.0, .screenshot = {}, .fixedFrameTime = 0.25f}), 0);
+  EXPECT_EQ(Time::frameCount() - frames, 4);
 }
