@@ -1,6 +1,8 @@
 #include "platform/render/GroundOutline.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -33,6 +35,24 @@ std::vector<Vector3> ConvexOutlineOnGround(std::vector<Vector2> p, float y) {
   out.reserve(h.size());
   for (const Vector2& q : h) out.emplace_back(q.x, y, q.y);
   return out;
+}
+
+float DistanceFromOutline(const std::vector<Vector3>& outline, float x, float z) {
+  if (outline.size() < 3) return std::numeric_limits<float>::infinity();
+  // The largest distance past any edge's line: for a convex shape that is the signed distance
+  // inside and a lower bound outside.
+  float worst = -std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Vector3& a = outline[i];
+    const Vector3& b = outline[(i + 1) % outline.size()];
+    const float ex = b.x - a.x, ez = b.z - a.z;
+    const float length = std::hypot(ex, ez);
+    if (length < 1e-9f) continue;
+    // Anticlockwise in x, z: the outside lies to the right of each edge.
+    const float outside = (ez * (x - a.x) - ex * (z - a.z)) / length;
+    worst = std::max(worst, outside);
+  }
+  return worst;
 }
 
 }  // namespace platform

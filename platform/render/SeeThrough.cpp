@@ -12,88 +12,80 @@ namespace platform {
 
 namespace {
 
-constexpr int kFocusSides = 16;  // corners of the polygon standing for the focus's round outline
+// Points of the figure: heights as shares of its height, across it as metres.
+constexpr float kFigureHeights[] = {0.06f, 0.3f, 0.5f, 0.72f, 0.95f};
+constexpr float kFigureSides[] = {-0.25f, 0.0f, 0.25f};
+// Rings of ground points: shares of the radius and points on each ring.
+constexpr float kRingShares[] = {0.3f, 0.6f, 1.0f};
+constexpr int kRingPoints[] = {12, 20, 28};
+constexpr float kGroundLift = 0.05f;  // points just above the ground, so the ground itself hides none
 
-float Cross(const Vector2& o, const Vector2& a, const Vector2& b) {
-  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+struct Box {
+  Vector3 lo, hi;
+  Matrix4 toLocal;
+};
+
+// Where the segment from a to b enters the box, as a share of its length; more than 1 when it misses.
+float Enters(const Box& box, const Vector3& a, const Vector3& b) {
+  const Vector3 p(box.toLocal * Vector4(a, 1.0f)), q(box.toLocal * Vector4(b, 1.0f));
+  const Vector3 d = q - p;
+  float t0 = 0.0f, t1 = 1.0f;
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(d[k]) < 1e-9f) {
+      if (p[k] < box.lo[k] || p[k] > box.hi[k]) return 2.0f;
+      continue;
+    }
+    float u = (box.lo[k] - p[k]) / d[k], v = (box.hi[k] - p[k]) / d[k];
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+    if (t0 > t1) return 2.0f;
+  }
+  return t0;
 }
 
-std::vector<Vector2> Hull(std::vector<Vector2> p) {
-  std::sort(p.begin(), p.end(), [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  if (p.size() < 3) return p;
-  std::vector<Vector2> h(2 * p.size());
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-    h[k++] = p[i];
+// The box's world corners: its top, and the box round them.
+void WorldExtent(const Vector3& lo, const Vector3& hi, const Matrix4& model, Vector3& min, Vector3& max) {
+  min = Vector3(std::numeric_limits<float>::infinity());
+  max = -min;
+  for (int i = 0; i < 8; ++i) {
+    const Vector3 c(model * Vector4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f));
+    min = glm::min(min, c);
+    max = glm::max(max, c);
   }
-  for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
-    h[k++] = p[i - 1];
-  }
-  h.resize(k - 1);
-  return h;
-}
-
-// Whether all of b lies on the outer side of one of a's edges (a separating axis).
-bool SeparatedByAnEdgeOf(const std::vector<Vector2>& a, const std::vector<Vector2>& b) {
-  const std::size_t n = a.size();
-  if (n < 2) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Vector2 p = a[i], q = a[(i + 1) % n];
-    const Vector2 normal(q.y - p.y, p.x - q.x);  // outward for an anticlockwise polygon
-    const float limit = glm::dot(normal, p);
-    bool allOutside = true;
-    for (const Vector2& v : b)
-      if (glm::dot(normal, v) <= limit) {
-        allOutside = false;
-        break;
-      }
-    if (allOutside) return true;
-  }
-  return false;
-}
-
-bool Overlap(const std::vector<Vector2>& a, const std::vector<Vector2>& b) {
-  if (a.empty() || b.empty()) return false;
-  return !SeparatedByAnEdgeOf(a, b) && !SeparatedByAnEdgeOf(b, a);
 }
 
 }  // namespace
 
-SeeThrough::SeeThrough(const Matrix4& viewProjection, const Vector3& eye, const Vector3& forward)
-    : viewProjection_(viewProjection), eye_(eye), forward_(Vec::Normalized(forward)) {}
+SeeThrough::SeeThrough(const Vector3& eye) : eye_(eye), boundsMin_(eye), boundsMax_(eye) {}
 
-SeeThrough::SeeThrough(const Camera& camera, float aspect)
-    : SeeThrough(camera.ProjectionMatrix(aspect) * camera.worldToCameraMatrix(), camera.transform().position(),
-                 camera.transform().forward()) {
+SeeThrough::SeeThrough(const Camera& camera) : SeeThrough(camera.transform().position()) {
   for (const CameraFocus* f : CameraFocus::All())
     AddFocus(f->transform().position(), f->radius, f->height, &f->transform());
 }
 
-bool SeeThrough::Project(const Vector3& world, Vector2& out) const {
-  const Vector4 clip = viewProjection_ * Vector4(world, 1.0f);
-  if (!(clip.w > 1e-4f)) return false;  // at or behind the eye
-  out = Vector2(clip.x, clip.y) / clip.w;
-  return true;
+void SeeThrough::Grow(const Vector3& p) {
+  boundsMin_ = glm::min(boundsMin_, p);
+  boundsMax_ = glm::max(boundsMax_, p);
 }
 
 void SeeThrough::AddFocus(const Vector3& feet, float radius, float height, const Transform* owner) {
   Focus f;
-  f.feet = feet;
   f.owner = owner;
-  f.depth = glm::dot(feet + Vec::up * (height * 0.5f) - eye_, forward_);
-  std::vector<Vector2> points;
-  for (int i = 0; i < kFocusSides; ++i) {
-    const float a = 2.0f * Mathf::PI * static_cast<float>(i) / kFocusSides;
-    const Vector3 around(std::cos(a) * radius, 0.0f, std::sin(a) * radius);
-    for (const float up : {0.0f, height}) {
-      Vector2 p;
-      if (!Project(feet + around + Vec::up * up, p)) return;  // the camera stands in it: nothing to see through
-      points.push_back(p);
+  f.lowest = feet.y + kLowestThatHides;
+  // Across the figure as the camera sees it.
+  Vector3 across = glm::cross(Vec::up, feet - eye_);
+  across = Vec::SqrMagnitude(across) > 1e-8f ? Vec::Normalized(Vector3(across.x, 0, across.z)) : Vec::right;
+  for (const float h : kFigureHeights)
+    for (const float side : kFigureSides) f.figure.push_back(feet + Vec::up * (h * height) + across * side);
+  for (std::size_t ring = 0; ring < std::size(kRingShares); ++ring)
+    for (int k = 0; k < kRingPoints[ring]; ++k) {
+      const float a = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(kRingPoints[ring]);
+      const float r = radius * kRingShares[ring];
+      f.ground.push_back(feet + Vector3(std::cos(a) * r, kGroundLift, std::sin(a) * r));
     }
-  }
-  f.shape = Hull(std::move(points));
+  for (const Vector3& p : f.figure) Grow(p);
+  for (const Vector3& p : f.ground) Grow(p);
   foci_.push_back(std::move(f));
 }
 
@@ -103,32 +95,45 @@ bool SeeThrough::IsFocusPart(const Transform& transform) const {
   return false;
 }
 
+void SeeThrough::Exclude(const Vector3& localMin, const Vector3& localMax, const Matrix4& model) {
+  if (foci_.empty()) return;
+  Vector3 min, max;
+  WorldExtent(localMin, localMax, model, min, max);
+  const Matrix4 toLocal = glm::inverse(model);
+  for (Focus& f : foci_) {
+    if (max.y < f.lowest) continue;  // kerbs and edging: he stands on and beside them
+    std::erase_if(f.ground, [&](const Vector3& p) {
+      if (glm::any(glm::lessThan(p, min)) || glm::any(glm::greaterThan(p, max))) return false;
+      const Vector3 q(toLocal * Vector4(p, 1.0f));
+      return glm::all(glm::greaterThan(q, localMin)) && glm::all(glm::lessThan(q, localMax));
+    });
+  }
+}
+
 bool SeeThrough::Hides(const Vector3& localMin, const Vector3& localMax, const Matrix4& model) const {
   if (foci_.empty()) return false;
-  Vector3 corners[8];
-  Vector3 centre(0.0f);
-  float top = -std::numeric_limits<float>::infinity();
-  for (int i = 0; i < 8; ++i) {
-    const Vector3 local((i & 1) ? localMax.x : localMin.x, (i & 2) ? localMax.y : localMin.y,
-                        (i & 4) ? localMax.z : localMin.z);
-    corners[i] = Vector3(model * Vector4(local, 1.0f));
-    centre += corners[i] * 0.125f;
-    top = std::max(top, corners[i].y);
-  }
-  std::vector<Vector2> outline;
-  outline.reserve(8);
-  for (const Vector3& c : corners) {
-    Vector2 p;
-    if (!Project(c, p)) return false;  // reaches behind the eye: not between the eye and anything ahead
-    outline.push_back(p);
-  }
-  outline = Hull(std::move(outline));
-  const float depth = glm::dot(centre - eye_, forward_);
+  Vector3 min, max;
+  WorldExtent(localMin, localMax, model, min, max);
+  if (glm::any(glm::lessThan(max, boundsMin_)) || glm::any(glm::greaterThan(min, boundsMax_))) return false;
+  const Box box{localMin, localMax, glm::inverse(model)};
+  // A point inside the thing counts as hidden by it; a line that only touches it at its end does not.
+  constexpr float kBeforeTheEnd = 0.999f;
   for (const Focus& f : foci_) {
-    if (top < f.feet.y + kLowestThatHides || depth >= f.depth) continue;
-    if (Overlap(outline, f.shape)) return true;
+    if (max.y < f.lowest) continue;
+    for (const auto* points : {&f.figure, &f.ground})
+      for (const Vector3& p : *points)
+        if (Enters(box, eye_, p) < kBeforeTheEnd) return true;
   }
   return false;
+}
+
+std::vector<Vector3> SeeThrough::SightPoints() const {
+  std::vector<Vector3> out;
+  for (const Focus& f : foci_) {
+    out.insert(out.end(), f.figure.begin(), f.figure.end());
+    out.insert(out.end(), f.ground.begin(), f.ground.end());
+  }
+  return out;
 }
 
 }  // namespace platform

@@ -115,7 +115,7 @@ Mesh& SceneRenderer::NextEdge() {
   return edges_[edgesUsed_++];
 }
 
-void SceneRenderer::Collect(const Vector3& eye, const SeeThrough& seeThrough, const std::vector<Item>& extraItems) {
+void SceneRenderer::Collect(const Vector3& eye, SeeThrough& seeThrough, const std::vector<Item>& extraItems) {
   opaque_.clear();
   transparent_.clear();
   edgesUsed_ = 0;
@@ -217,12 +217,14 @@ void SceneRenderer::CollectBeams() {
   }
 }
 
-void SceneRenderer::ApplySeeThrough(const SeeThrough& rule) {
+void SceneRenderer::ApplySeeThrough(SeeThrough& rule) {
   if (rule.empty()) return;
+  auto own = [&](const Item& item) { return item.owner && rule.IsFocusPart(*item.owner); };
+  for (const Item& item : opaque_)
+    if (!own(item)) rule.Exclude(item.mesh->boundsMin(), item.mesh->boundsMax(), item.model);
   std::size_t kept = 0;
   for (Item& item : opaque_) {
-    const bool own = item.owner && rule.IsFocusPart(*item.owner);
-    if (!own && rule.Hides(item.mesh->boundsMin(), item.mesh->boundsMax(), item.model)) {
+    if (!own(item) && rule.Hides(item.mesh->boundsMin(), item.mesh->boundsMax(), item.model)) {
       Item faded = item;
       faded.transparent = true;
       faded.color.a *= kSeeThroughAlpha;
@@ -273,7 +275,7 @@ void SceneRenderer::Draw(const Camera& camera, int width, int height, const Scen
     planes_[2 * i + 1] = rows[3] - rows[i];
   }
   for (auto& p : planes_) p /= std::max(glm::length(Vector3(p)), 1e-12f);
-  const SeeThrough seeThrough(camera, aspect);
+  SeeThrough seeThrough(camera);
   Collect(eye, seeThrough, extraItems);
 
   Clear(camera.backgroundColor);

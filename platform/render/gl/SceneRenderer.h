@@ -64,12 +64,12 @@ class SceneRenderer {
   const SceneStats& stats() const { return stats_; }
 
  private:
-  void Collect(const Vector3& eye, const SeeThrough& seeThrough, const std::vector<Item>& extraItems);
+  void Collect(const Vector3& eye, SeeThrough& seeThrough, const std::vector<Item>& extraItems);
   void CollectFootprints();
   void CollectBeams();
   /// Moves every opaque thing that stands between the camera and a focus to the transparent
   /// list, faded; decided per item from its box, so batches of static meshes can keep it.
-  void ApplySeeThrough(const SeeThrough& rule);
+  void ApplySeeThrough(SeeThrough& rule);
   /// The next edge mesh of this frame, for the outline of what watches.
   Mesh& NextEdge();
   void DrawItem(const Item& item);
