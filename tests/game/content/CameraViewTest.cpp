@@ -61,7 +61,7 @@ struct Moment {
   const char* name;
   int scene;
   float dt;
-  float seconds;  // the moment players saw the player hidden
+  float seconds;      // the moment players saw the player hidden
   const char* input;  // a replay under tests/replays, or the autopilot when empty
 };
 void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
@@ -97,7 +97,7 @@ class CameraView : public testing::TestWithParam<Moment> {
       s.top = -1e9f;
       for (int i = 0; i < 8; ++i)
         s.top = std::max(s.top, Vector3(s.model * Vector4((i & 1) ? s.hi.x : s.lo.x, (i & 2) ? s.hi.y : s.lo.y,
-                                                            (i & 4) ? s.hi.z : s.lo.z, 1))
+                                                          (i & 4) ? s.hi.z : s.lo.z, 1))
                                     .y);
       out.push_back(s);
     }

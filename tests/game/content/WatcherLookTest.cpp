@@ -87,8 +87,8 @@ TEST_P(WatcherLook, EveryWatcherIsDrawnAsDangerAndNoLampIs) {
   EXPECT_GT(watchers, 0);
   for (const Light* light : All<Light>()) {
     if (light->type != LightType::Spot || std::find(beams.begin(), beams.end(), light) != beams.end()) continue;
-    EXPECT_NE(light->beam, BeamLook::Hazard) << "a light that watches nothing, "
-                                             << light->transform().root()->gameObject().name() << ", looks like danger";
+    EXPECT_NE(light->beam, BeamLook::Hazard)
+        << "a light that watches nothing, " << light->transform().root()->gameObject().name() << ", looks like danger";
   }
 }
 
