@@ -85,7 +85,12 @@ void SeeThrough::AddFocus(const Vector3& feet, float radius, float height, const
       f.ground.push_back(feet + Vector3(std::cos(a) * r, kGroundLift, std::sin(a) * r));
     }
   for (const Vector3& p : f.figure) Grow(p);
-  for (const Vector3& p : f.ground) Grow(p);
+  f.groundMin = f.groundMax = feet;
+  for (const Vector3& p : f.ground) {
+    Grow(p);
+    f.groundMin = glm::min(f.groundMin, p);
+    f.groundMax = glm::max(f.groundMax, p);
+  }
   foci_.push_back(std::move(f));
 }
 
@@ -99,9 +104,12 @@ void SeeThrough::Exclude(const Vector3& localMin, const Vector3& localMax, const
   if (foci_.empty()) return;
   Vector3 min, max;
   WorldExtent(localMin, localMax, model, min, max);
-  const Matrix4 toLocal = glm::inverse(model);
+  Matrix4 toLocal(0.0f);
+  bool inverted = false;
   for (Focus& f : foci_) {
     if (max.y < f.lowest) continue;  // kerbs and edging: he stands on and beside them
+    if (glm::any(glm::lessThan(max, f.groundMin)) || glm::any(glm::greaterThan(min, f.groundMax))) continue;
+    if (!inverted) toLocal = glm::inverse(model), inverted = true;
     std::erase_if(f.ground, [&](const Vector3& p) {
       if (glm::any(glm::lessThan(p, min)) || glm::any(glm::greaterThan(p, max))) return false;
       const Vector3 q(toLocal * Vector4(p, 1.0f));

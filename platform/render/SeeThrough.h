@@ -47,6 +47,7 @@ class SeeThrough {
   struct Focus {
     float lowest = 0;  // a thing whose top is below this hides nothing here
     std::vector<Vector3> figure, ground;
+    Vector3 groundMin{0.0f}, groundMax{0.0f};  // around its ground points
     const Transform* owner = nullptr;
   };
   void Grow(const Vector3& p);

@@ -92,56 +92,68 @@ TEST_P(WatcherLook, EveryWatcherIsDrawnAsDangerAndNoLampIs) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Levels, WatcherLook, testing::ValuesIn(Levels()),
+                         [](const auto& info) { return info.param.scene; });
+
 // Ground points of a grid around each radar, at three points of its sweep: where the drawing
 // shows the ground lit (clear of its border by kMargin) the radar sees a player standing there
 // unless something stands in the way, and where it shows the ground dark it never does.
-TEST_P(WatcherLook, ARadarsDrawnFootprintIsTheGroundItSees) {
-  constexpr float kMargin = 0.05f, kStep = 0.25f, kAround = 11.0f;
-  GameObject* player = run->engine.FindWithTag("Player");
-  ASSERT_NE(player, nullptr);
-  const auto radars = All<Radar>();
-  if (radars.empty()) GTEST_SKIP() << "no radar in this level";
-  for (Radar* radar : radars) {
-    Light& light = *radar->spotLight.get();
-    const std::string name = radar->transform().root()->gameObject().name();
-    const Quaternion rest = radar->transform().localRotation();
-    for (const float yaw : {-radar->radarRotationAngle, 0.0f, radar->radarRotationAngle}) {
-      radar->transform().SetLocalRotation(rest * Quat::Euler(0, yaw, 0));
-      const auto outline = light.GroundFootprint();
-      ASSERT_FALSE(outline.empty()) << name << " draws nothing";
-      const Vector3 eye = radar->transform().position();
-      // The reach drawn is the reach that sees: as far as the sight range, never farther.
-      float farthest = 0;
-      for (const Vector3& q : outline) farthest = std::max(farthest, Vec::Distance(q, eye));
-      EXPECT_NEAR(farthest, radar->viewDistance, 0.02f) << name << " at yaw " << yaw;
-      int lit = 0, seen = 0;
-      for (float x = eye.x - kAround; x <= eye.x + kAround; x += kStep)
-        for (float z = eye.z - kAround; z <= eye.z + kAround; z += kStep) {
-          const float d = DistanceFromOutline(outline, x, z);
-          if (std::fabs(d) < kMargin) continue;
-          const Vector3 spot(x, light.groundHeight, z);
-          player->transform().SetPosition(spot);
-          Physics::SyncTransforms();
-          const bool sees = radar->CanSeePlayer();
-          if (d > 0) {
-            ASSERT_FALSE(sees) << name << " at yaw " << yaw << " sees (" << x << ", " << z << "), drawn dark";
-            continue;
-          }
-          ++lit;
-          // Lit: seen, unless something between the radar and the spot hides it.
-          player->transform().SetPosition({x, -50, z});
-          Physics::SyncTransforms();
-          if (Physics::Linecast(eye, spot + Vec::up * 0.05f)) continue;
-          ASSERT_TRUE(sees) << name << " at yaw " << yaw << " does not see (" << x << ", " << z << "), drawn lit";
-          ++seen;
-        }
-      EXPECT_GT(seen, lit / 4) << name << ": most of what is lit lies in the open";
-    }
-    radar->transform().SetLocalRotation(rest);
-  }
-}
+class RadarLook : public testing::Test {
+ protected:
+  void TearDown() override { PlayerPrefs::Close(); }
+};
 
-INSTANTIATE_TEST_SUITE_P(Levels, WatcherLook, testing::ValuesIn(Levels()),
-                         [](const auto& info) { return info.param.scene; });
+TEST_F(RadarLook, EveryRadarsDrawnFootprintIsTheGroundItSees) {
+  constexpr float kMargin = 0.05f, kStep = 0.25f, kAround = 11.0f;
+  int checked = 0;
+  for (const Level& level : Levels()) {
+    PlayerPrefs::OpenInMemory();
+    GameRun run(level.buildIndex);
+    run.Run(menutest::kDt);
+    GameObject* player = run.engine.FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    for (Radar* radar : run.engine.FindObjectsOfType<Radar>(true)) {
+      ++checked;
+      Light& light = *radar->spotLight.get();
+      const std::string name = level.scene + "'s " + radar->transform().root()->gameObject().name();
+      const Quaternion rest = radar->transform().localRotation();
+      for (const float yaw : {-radar->radarRotationAngle, 0.0f, radar->radarRotationAngle}) {
+        radar->transform().SetLocalRotation(rest * Quat::Euler(0, yaw, 0));
+        const auto outline = light.GroundFootprint();
+        ASSERT_FALSE(outline.empty()) << name << " draws nothing";
+        const Vector3 eye = radar->transform().position();
+        // The reach drawn is the reach that sees: as far as the sight range, never farther.
+        float farthest = 0;
+        for (const Vector3& q : outline) farthest = std::max(farthest, Vec::Distance(q, eye));
+        EXPECT_NEAR(farthest, radar->viewDistance, 0.02f) << name << " at yaw " << yaw;
+        int lit = 0, seen = 0;
+        for (float x = eye.x - kAround; x <= eye.x + kAround; x += kStep)
+          for (float z = eye.z - kAround; z <= eye.z + kAround; z += kStep) {
+            const float d = DistanceFromOutline(outline, x, z);
+            if (std::fabs(d) < kMargin) continue;
+            const Vector3 spot(x, light.groundHeight, z);
+            player->transform().SetPosition(spot);
+            Physics::SyncTransforms();
+            const bool sees = radar->CanSeePlayer();
+            if (d > 0) {
+              ASSERT_FALSE(sees) << name << " at yaw " << yaw << " sees (" << x << ", " << z << "), drawn dark";
+              continue;
+            }
+            ++lit;
+            // Lit: seen, unless something between the radar and the spot hides it.
+            player->transform().SetPosition({x, -50, z});
+            Physics::SyncTransforms();
+            if (Physics::Linecast(eye, spot + Vec::up * 0.05f)) continue;
+            ASSERT_TRUE(sees) << name << " at yaw " << yaw << " does not see (" << x << ", " << z << "), drawn lit";
+            ++seen;
+          }
+        EXPECT_GT(seen, lit / 4) << name << ": of what is lit, a good share lies in the open";
+      }
+      radar->transform().SetLocalRotation(rest);
+    }
+    PlayerPrefs::Close();
+  }
+  EXPECT_GT(checked, 5) << "the levels' radars";
+}
 
 }  // namespace looktest

@@ -164,7 +164,8 @@ TEST_P(HudContrast, EveryTextStandsOutFromWhatLiesBehindItOnAnyGround) {
   int checked = 0;
   for (const UIElement& e : elements) {
     const Text* text = e.object->GetComponent<Text>();
-    if (!text || !text->isActiveAndEnabled() || text->text().empty() || !e.object->transform().IsChildOf(cm->HUD->transform()))
+    if (!text || !text->isActiveAndEnabled() || text->text().empty() ||
+        !e.object->transform().IsChildOf(cm->HUD->transform()))
       continue;
     // Layers from the bottom up: the images above it that cover it, its own, its plate.
     std::vector<std::pair<Color, float>> layers;
