@@ -1,6 +1,7 @@
 #pragma once
 // The 3D pass: opaque meshes, then ground footprints, what watches (striped, edged) and transparent meshes back to
 // front.
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,9 @@ class SceneRenderer {
   std::vector<float> transparentDepth_;
   std::vector<std::size_t> order_;
   std::vector<Mesh> footprints_;  // one per projector, rebuilt every frame
-  std::vector<Mesh> pools_;       // one per spot light that draws its footprint, rebuilt every frame
-  std::vector<Mesh> edges_;       // outlines of what watches, rebuilt every frame
+  // Grown while items of the same frame point into them: a deque keeps their addresses.
+  std::deque<Mesh> pools_;  // one per spot light that draws its footprint, rebuilt every frame
+  std::deque<Mesh> edges_;  // outlines of what watches, rebuilt every frame
   std::size_t edgesUsed_ = 0;
   struct Locations {
     GLint model, viewProjection, normalMatrix, color, emission, unlit, stripes;

@@ -310,8 +310,21 @@ TEST_F(RenderScene, WhatWatchesIsStripedAndEdgedWhileALampsPoolIsSoftAndEdgeless
   light.spotAngle = 50;
   light.range = 7;
   light.intensity = 0;  // only the drawn pool, not the light it casts
+  // And a watching beam aimed down in front, so one frame draws several edges.
+  GameObject& radar = engine->CreateObject("Radar");
+  radar.transform().SetPosition({-0.5f, 1.5f, -1.6f});
+  radar.transform().SetRotation(Quat::Euler(90, 0, 0));
+  auto& beam = radar.AddComponent<Light>();
+  beam.type = LightType::Spot;
+  beam.beam = BeamLook::Hazard;
+  beam.spotAngle = 30;
+  beam.range = 5;
+  beam.intensity = 0;
   const FrameImage f = DrawFrame();
-  EXPECT_EQ(render->stats().hazardEdges, 1);
+  EXPECT_EQ(render->stats().hazardEdges, 2);
+  // The beam's footprint has its edge too: a circle of radius 1.5 tan 15 degrees.
+  const Rgb beamEdge = AtWorld(f, {-0.5f + 1.5f * std::tan(15 * Mathf::Deg2Rad), 0, -1.6f});
+  EXPECT_GT(Brightness(beamEdge), 600) << beamEdge.r << "," << beamEdge.g << "," << beamEdge.b;
 
   // Across the cone, along its axis, the stripes alternate.
   int low = 1000, high = 0;
