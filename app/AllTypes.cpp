@@ -6,12 +6,15 @@
 #include "game/ui/GameUiTypes.h"
 #include "game/watchers/WatcherTypes.h"
 #include "services/ads/AdsTypes.h"
+#include "services/analytics/AnalyticsTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/camera/CameraTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/scene/SceneTypes.h"
+#include "platform/sdk/SdkTypes.h"
 #include "platform/ui/UiTypes.h"
 
 namespace app {
@@ -23,6 +26,8 @@ void RegisterAllTypes() {
   platform::RegisterInputTypes();
   platform::RegisterPhysicsTypes();
   platform::RegisterRenderTypes();
+  platform::RegisterSceneTypes();
+  platform::RegisterSdkTypes();
   platform::RegisterUiTypes();
   RegisterFlowTypes();
   RegisterPlayerTypes();
@@ -30,6 +35,7 @@ void RegisterAllTypes() {
   RegisterWatcherTypes();
   RegisterInteractionTypes();
   RegisterAdsTypes();
+  RegisterAnalyticsTypes();
 }
 
 }  // namespace app

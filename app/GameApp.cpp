@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/BuildList.h"
+#include "platform/scene/Resources.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
@@ -45,6 +46,14 @@ bool GameApp::SetUpPlatform() {
     if (auto p = platform::ParseRuntimePlatform(options_.platform)) Application::SetPlatform(*p);
   Application::SetPersistentDataPath(options_.dataDir);
   platform::Assets::SetRoot(options_.contentDir);
+  std::vector<platform::SettingOverride> settings;
+  for (const std::string& text : options_.settings) {
+    platform::SettingOverride parsed;
+    std::string error;
+    // Checked by the command line already.
+    if (platform::Resources::ParseSetting(text, parsed, error)) settings.push_back(std::move(parsed));
+  }
+  platform::Resources::SetOverrides(std::move(settings));
   if (!options_.traceFile.empty()) {
     if (!platform::Trace::Open(options_.traceFile)) return false;
     // A trace reads like a transcript of what the player saw.
@@ -113,11 +122,11 @@ int GameApp::Run() {
   } else if (!options_.screenshot.empty()) {
     return Fail("--screenshot needs the window: run without --headless (under xvfb-run where there is no display)");
   }
+  RegisterAllTypes();  // the settings resources are declared with their records
   if (!SetUpPlatform()) return 1;
   // Headless runs lay out their UI for the screen they were told of; a window reports its own.
   if (!window_) platform::Screen::SetSize(options_.window[0], options_.window[1]);
 
-  RegisterAllTypes();
   engine_ = std::make_unique<platform::Engine>(platform::EngineSettings{options_.seed});
   if (!InstallSystems(*engine_)) return 1;
   auto* scenes = engine_->GetSystem<platform::SceneSystem>();

@@ -9,14 +9,18 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/ui/UISystem.h"
 
 namespace app {
 
 bool InstallGameSystems(platform::Engine& engine, GameSystemsOptions options, std::string& error) {
-  // Input comes first so that UI presses see this frame's input; the autopilot queues its input
-  // for the next frame's InputSystem; scene replacement comes last, at the very end of the frame.
+  // Input comes first so that UI presses see this frame's input; the SDKs' results follow it, and
+  // a full-screen ad takes Esc and the presses behind it before the UI and the level see them; the
+  // autopilot queues its input for the next frame's InputSystem; scene replacement comes last, at
+  // the very end of the frame.
   engine.AddSystem(std::make_unique<platform::InputSystem>());
+  engine.AddSystem(std::make_unique<platform::SdkSystem>(engine));
   engine.AddSystem(std::make_unique<platform::UISystem>());
   if (!options.inputFile.empty() && !platform::InputSystem::InstallScript(engine, options.inputFile, error))
     return false;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/scene/Resources.h"
 #include "platform/system/TraceValue.h"
 
 namespace app {
@@ -108,6 +109,16 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
          },
          "Window size, or the screen size of a headless run, as WIDTHxHEIGHT")
       ->default_str("1280x720");
+  cli.add_option("--setting", o.settings,
+                 "Set one field of a settings resource for this run, as RESOURCE.FIELD=VALUE (repeatable), "
+                 "e.g. AdSdk.fillRate=0.5")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            platform::SettingOverride parsed;
+            std::string error;
+            return platform::Resources::ParseSetting(text, parsed, error) ? std::string() : error;
+          },
+          "RESOURCE.FIELD=VALUE"));
 }
 
 int ParseCommandLine(CLI::App& cli, int argc, char** argv) {

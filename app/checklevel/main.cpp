@@ -1,6 +1,7 @@
 // check_level: refuses a level that a player could not beat on foot, one line per problem.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "app/AllTypes.h"
 #include "app/checklevel/LevelCheck.h"
+#include "app/levelpicture/LevelPicture.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -33,7 +35,9 @@ int main(int argc, char** argv) {
   std::string content = std::filesystem::relative(DOORSTEP_SOURCE_DIR "/content", ec).string();
   if (ec || content.empty()) content = DOORSTEP_SOURCE_DIR "/content";
   std::vector<std::string> scenes;
+  std::string mapDir;
   cli.add_option("--content", content, "content folder with its build.json (default: the source tree's)");
+  cli.add_option("--map", mapDir, "also draw each level seen from above into DIR/NAME.png");
   cli.add_option("scenes", scenes, "scene files or build indices (default: every level of the build list)");
   try {
     cli.parse(argc, argv);
@@ -78,11 +82,30 @@ int main(int argc, char** argv) {
     paths.push_back(prefix + list->at(index).path);
   }
 
+  if (!mapDir.empty()) {
+    std::filesystem::create_directories(mapDir, ec);
+    if (ec || !std::filesystem::is_directory(mapDir)) {
+      std::cerr << "--map: cannot make the folder " << mapDir << (ec ? ": " + ec.message() : "") << "\n";
+      return 1;
+    }
+  }
+
   int failed = 0;
   for (const std::string& path : paths) {
     const auto problems = app::LevelCheck::Run(path);
     for (const std::string& line : problems) std::cerr << line << "\n";
-    if (problems.empty())
+    bool sound = problems.empty();
+    // A level with problems is drawn too: the picture is where a designer sees why.
+    if (!mapDir.empty()) {
+      const std::string png = (std::filesystem::path(mapDir) / std::filesystem::path(path).stem()).string() + ".png";
+      std::string error;
+      if (!app::LevelPicture::Write(path, png, error)) {
+        // A scene that did not load has said so already, in the same words.
+        if (std::find(problems.begin(), problems.end(), error) == problems.end()) std::cerr << error << "\n";
+        sound = false;
+      }
+    }
+    if (sound)
       std::cout << path << ": ok\n";
     else
       ++failed;

@@ -394,6 +394,15 @@ void Engine::Frame(float frameTime) {
   for (auto& s : systems_) s->EndOfFrame();
 }
 
+void Engine::SendApplicationPause(bool paused) {
+  // A copy of the order: a hook may switch, create or destroy objects. Nothing is freed before
+  // the frame's end, so every pointer in the copy stays valid; each state is read in its turn.
+  RebuildOrderIfDirty();
+  const std::vector<Behaviour*> order = order_;
+  for (Behaviour* b : order)
+    if (!b->destroyed_ && b->live_) GuardHook("OnApplicationPause", *b, [&] { b->OnApplicationPause(paused); });
+}
+
 void Engine::RunFrames(int count, float frameTime) {
   for (int i = 0; i < count; ++i) Frame(frameTime);
 }

@@ -76,6 +76,12 @@ class Engine {
   /// sceneIndex() up to date.
   unsigned long long SceneOrderVersion() const;
 
+  /// Calls OnApplicationPause(paused) on every live behaviour in scene order (the input layer
+  /// does, at frame step 1, when the application is sent to the background or comes back).
+  void SendApplicationPause(bool paused);
+
+  const EngineSettings& settings() const { return settings_; }
+
   /// Runs one frame of the given real length in seconds.
   void Frame(float frameTime);
   void RunFrames(int count, float frameTime);

@@ -75,7 +75,7 @@ bool ReadAction(const Json& j, ScriptedAction& action, std::string& reason) {
   int actions = 0;
   for (const auto& [key, value] : j.items()) {
     if (key == "time" || key == "down") continue;
-    if (key == "joystick" || key == "press" || key == "key") {
+    if (key == "joystick" || key == "press" || key == "key" || key == "app") {
       ++actions;
       continue;
     }
@@ -83,7 +83,7 @@ bool ReadAction(const Json& j, ScriptedAction& action, std::string& reason) {
     return false;
   }
   if (actions != 1) {
-    reason = actions == 0 ? "no action (expected one of \"joystick\", \"press\", \"key\")"
+    reason = actions == 0 ? "no action (expected one of \"joystick\", \"press\", \"key\", \"app\")"
                           : "more than one action on one line";
     return false;
   }
@@ -112,6 +112,16 @@ bool ReadAction(const Json& j, ScriptedAction& action, std::string& reason) {
     }
     action.kind = ScriptedAction::Kind::Press;
     action.button = v.get<std::string>();
+    return true;
+  }
+  if (j.contains("app")) {
+    const Json& v = j["app"];
+    if (!v.is_string() || (v.get<std::string>() != "pause" && v.get<std::string>() != "resume")) {
+      reason = "\"app\" must be \"pause\" or \"resume\"";
+      return false;
+    }
+    action.kind = ScriptedAction::Kind::App;
+    action.paused = v.get<std::string>() == "pause";
     return true;
   }
   const Json& k = j["key"];

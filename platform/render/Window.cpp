@@ -187,6 +187,11 @@ bool Window::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) state_->quit = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+        // What a phone reports as going to the background and coming back.
+        if (input && (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+          input->FeedApplicationPause(true);
+        if (input && (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+          input->FeedApplicationPause(false);
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
@@ -228,6 +233,14 @@ void Window::Present() {
     state_->frameTime = static_cast<float>(static_cast<double>(now - state_->lastPresent) /
                                            static_cast<double>(SDL_GetPerformanceFrequency()));
   state_->lastPresent = now;
+}
+
+void Window::PaceTo(int framesPerSecond) {
+  if (framesPerSecond <= 0 || state_->presented == 0) return;
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - state_->lastPresent) / frequency;
+  const double wait = 1.0 / framesPerSecond - elapsed;
+  if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 
 bool Window::SaveScreenshot(const std::string& path, std::string& error) {

@@ -41,6 +41,8 @@ class Window {
   bool PumpEvents();
   /// Shows the frame drawn since the last call and measures the frame time.
   void Present();
+  /// Waits until a frame at this rate has passed since the last Present (nothing for 0 or less).
+  void PaceTo(int framesPerSecond);
   /// Writes the last frame drawn as a PNG (RGB, top row first); false with a reason in error.
   bool SaveScreenshot(const std::string& path, std::string& error);
   /// The last frame drawn, as SaveScreenshot writes it.

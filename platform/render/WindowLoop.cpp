@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Window.h"
+#include "platform/system/Application.h"
 
 namespace platform {
 
@@ -20,6 +21,7 @@ int WindowLoop::Run(Engine& engine, Window& window, const Limits& limits) {
     elapsed += dt;
     // The screenshot is read from the frame target before the swap.
     if (done() && !limits.screenshot.empty()) break;
+    window.PaceTo(Application::targetFrameRate());
     window.Present();
   }
   int result = 0;

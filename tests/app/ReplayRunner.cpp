@@ -5,14 +5,11 @@
 // The .expect beside the replay is JSON: "seconds" (at most 120), "in_order" (trace events that
 // must appear in this order, each matched on the keys it gives), "absent" (events that must not
 // appear), "prefs" (values expected in the store afterwards) and optionally "watch" (object names
-// whose positions go into the trace). Numbers with a fraction match within 0.01.
-#include <sys/wait.h>
-#include <unistd.h>
-
+// whose positions go into the trace) and "settings" (each "RESOURCE.FIELD=VALUE" passed as
+// --setting). Numbers with a fraction match within 0.01.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +20,8 @@
 #include <vector>
 
 #include "platform/prefs/PreferenceStore.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -46,13 +45,6 @@ bool Matches(const json& expected, const json& actual) {
     return true;
   }
   return expected == actual;
-}
-
-// Arguments are ours (paths from the build and a fresh temporary folder), quoted for the shell.
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 struct Failure {
@@ -80,7 +72,7 @@ void CheckPrefs(const json& prefs, const std::string& file, Failure& f) {
 }
 
 int Check(const std::string& doorstep, const std::string& name, int scene, const json& expect,
-          const std::string& driver);
+          const std::vector<std::string>& driver);
 
 int Run(const std::string& doorstep, const fs::path& replay) {
   const std::string name = replay.stem().string();
@@ -115,36 +107,36 @@ int Run(const std::string& doorstep, const fs::path& replay) {
     std::cerr << expectPath << ": \"seconds\" must be a number above 0 and at most 120\n";
     return 1;
   }
-  return Check(doorstep, name, scene, expect, " --input " + Quote(replay.string()));
+  for (const char* list : {"watch", "settings"}) {
+    if (!expect.contains(list)) continue;
+    const json& items = expect[list];
+    if (!items.is_array() || !std::all_of(items.begin(), items.end(), [](const json& i) { return i.is_string(); })) {
+      std::cerr << expectPath << ": \"" << list << "\" must be a list of strings\n";
+      return 1;
+    }
+  }
+  return Check(doorstep, name, scene, expect, {"--input", replay.string()});
 }
 
 int Check(const std::string& doorstep, const std::string& name, int scene, const json& expect,
-          const std::string& driver) {
-  char pattern[] = "/tmp/doorstep-replay-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  if (!made) {
-    std::cerr << "cannot make a temporary folder\n";
-    return 1;
-  }
-  const fs::path dir = made;
-  const fs::path data = dir / "data";
-  const fs::path trace = dir / "trace.jsonl";
-  std::ostringstream command;
-  command << Quote(doorstep) << " --headless --scene " << scene << " --seed 0 --data-dir " << Quote(data.string())
-          << " --seconds " << expect["seconds"].get<double>() << driver << " --trace " << Quote(trace.string());
+          const std::vector<std::string>& driver) {
+  TempFolder dir("doorstep-replay");
+  const std::string data = dir / "data";
+  const std::string trace = dir / "trace.jsonl";
+  std::ostringstream seconds;
+  seconds << expect["seconds"].get<double>();
+  std::vector<std::string> args = {doorstep, "--headless", "--scene", std::to_string(scene), "--seed",
+                                   "0",      "--data-dir", data,      "--seconds",           seconds.str()};
+  args.insert(args.end(), driver.begin(), driver.end());
+  args.insert(args.end(), {"--trace", trace});
   if (expect.contains("watch"))
-    for (const json& w : expect["watch"]) command << " --watch " << Quote(w.get<std::string>());
-  command << " 2>" << Quote((dir / "stderr").string()) << " >/dev/null";
-  const int status = std::system(command.str().c_str());
-  const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (const json& w : expect["watch"]) args.insert(args.end(), {"--watch", w.get<std::string>()});
+  if (expect.contains("settings"))
+    for (const json& s : expect["settings"]) args.insert(args.end(), {"--setting", s.get<std::string>()});
+  const ProgramResult run = RunProgram(args);
 
   Failure f;
-  if (rc != 0) {
-    std::ifstream err(dir / "stderr");
-    std::stringstream s;
-    s << err.rdbuf();
-    f.Add("doorstep exited with " + std::to_string(rc) + ": " + s.str());
-  }
+  if (run.exitCode != 0) f.Add("doorstep ended with " + run.Describe());
   std::vector<json> events;
   std::ifstream lines(trace);
   for (std::string line; std::getline(lines, line);) {
@@ -170,15 +162,14 @@ int Check(const std::string& doorstep, const std::string& name, int scene, const
         f.Add("absent: " + a.dump() + " appeared as " + e.dump());
         break;
       }
-  if (expect.contains("prefs")) CheckPrefs(expect["prefs"], (data / "prefs.sqlite").string(), f);
+  if (expect.contains("prefs")) CheckPrefs(expect["prefs"], data + "/prefs.sqlite", f);
 
-  std::error_code ignored;
   if (f.lines.empty()) {
-    fs::remove_all(dir, ignored);
     std::cout << name << ": " << events.size() << " trace events, " << inOrder.size() << " in order\n";
     return 0;
   }
   for (const std::string& line : f.lines) std::cerr << name << ": " << line << "\n";
+  dir.Keep();
   std::cerr << name << ": trace kept at " << trace << "\n";
   return 1;
 }
@@ -195,17 +186,21 @@ int RunAutopilot(const std::string& doorstep, int scene, int levels) {
         {{"event", "state"}, {"new", "LevelCompleted"}}}},
       {"absent", {{{"event", "state"}, {"new", "LevelFailed"}}}},
       {"prefs", {{"CurrentLevel", level < levels ? level + 1 : 1}, {"HighestLevel", std::min(level + 1, levels)}}}};
-  return Check(doorstep, "autopilot-scene" + std::to_string(scene), scene, expect, " --autopilot");
+  return Check(doorstep, "autopilot-scene" + std::to_string(scene), scene, expect, {"--autopilot"});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::string(argv[1]) == "--autopilot")
-    return RunAutopilot(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
-  if (argc != 3) {
+  const bool autopilot = argc == 5 && std::string(argv[1]) == "--autopilot";
+  if (!autopilot && argc != 3) {
     std::cerr << "usage: replay_runner DOORSTEP REPLAY.jsonl | replay_runner --autopilot DOORSTEP SCENE LEVELS\n";
     return 2;
   }
-  return Run(argv[1], argv[2]);
+  try {
+    return autopilot ? RunAutopilot(argv[2], std::atoi(argv[3]), std::atoi(argv[4])) : Run(argv[1], argv[2]);
+  } catch (const std::exception& e) {  // no temporary folder, or an .expect of the wrong shape
+    std::cerr << argv[argc - 1] << ": " << e.what() << "\n";
+    return 1;
+  }
 }

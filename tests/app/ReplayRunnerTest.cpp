@@ -1,46 +1,28 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
-namespace {
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 // The runner on small replays of the first level, written into a fresh folder.
 class ReplayRunner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/doorstep-runner-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
   std::string Replay(const std::string& name, const std::string& input, const std::string* expect) const {
-    const std::string path = dir_ + "/" + name + ".jsonl";
+    const std::string path = dir_ / (name + ".jsonl");
     std::ofstream(path) << input;
-    if (expect) std::ofstream(dir_ + "/" + name + ".expect") << *expect;
+    if (expect) std::ofstream(dir_ / (name + ".expect")) << *expect;
     return path;
   }
-  // Exit code and stderr of the runner (paths are ours, no user text).
+  // Exit code and stderr of the runner.
   std::pair<int, std::string> Run(const std::string& replay) const {
-    const std::string err = dir_ + "/stderr";
-    const std::string command =
-        std::string(REPLAY_RUNNER) + " " + DOORSTEP_BINARY + " " + replay + " 2>" + err + " >/dev/null";
-    const int status = std::system(command.c_str());
-    std::ifstream in(err);
-    std::stringstream s;
-    s << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.str()};
+    const ProgramResult r = RunProgram({REPLAY_RUNNER, DOORSTEP_BINARY, replay});
+    return {r.exitCode, r.failure + r.err};
   }
-  std::string dir_;
+  TempFolder dir_{"doorstep-runner"};
 };
 
 const char* kIdle = R"({"time": 0.5, "joystick": [0, 0]})"
@@ -70,6 +52,11 @@ TEST_F(ReplayRunner, JudgesARunByItsExpectation) {
       {"a position within a hundredth",
        R"({"seconds": 1, "watch": ["Player"], "in_order": [{"event": "position", "name": "Player", "x": -10.004, "z": 0.0}]})",
        0, ""},
+      {"a setting the run takes", R"({"seconds": 1, "settings": ["AdSdk.fillRate=0.5"]})", 0, ""},
+      {"a setting the run refuses", R"({"seconds": 1, "settings": ["AdSdk.fillRate=half"]})", 1,
+       "doorstep ended with exit code 64; stderr:\ndoorstep: --setting: AdSdk.fillRate=half: expected a number"},
+      {"settings not in a list", R"({"seconds": 1, "settings": "AdSdk.fillRate=0.5"})", 1,
+       "\"settings\" must be a list of strings"},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -1,13 +1,10 @@
 // --window WxH: phone-like sizes are accepted; anything else is a usage error naming the option.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -20,32 +17,19 @@ void PrintTo(const WindowCase& c, std::ostream* os) { *os << "--window " << c.va
 
 class WindowOption : public ::testing::TestWithParam<WindowCase> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/doorstep-window-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string dir_;
+  TempFolder dir_{"doorstep-window"};
 };
 
 TEST_P(WindowOption, TakesWidthByHeight) {
   const WindowCase& c = GetParam();
-  const std::string err = dir_ + "/stderr";
-  // The values are the table's own, no user text reaches the shell.
-  const std::string command = std::string(DOORSTEP_BINARY) + " --headless --frames 2 --window '" + c.value +
-                              "' --data-dir " + dir_ + "/data >/dev/null 2>" + err;
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  std::stringstream text;
-  text << std::ifstream(err).rdbuf();
+  const ProgramResult r =
+      RunProgram({DOORSTEP_BINARY, "--headless", "--frames", "2", "--window", c.value, "--data-dir", dir_ / "data"});
+  ASSERT_TRUE(r.failure.empty()) << r.Describe();
   if (c.accepted) {
-    EXPECT_EQ(WEXITSTATUS(status), 0) << text.str();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
   } else {
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(text.str().find("--window"), std::string::npos) << text.str();
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("--window"), std::string::npos) << r.err;
   }
 }
 

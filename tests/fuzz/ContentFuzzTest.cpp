@@ -77,7 +77,8 @@ std::vector<Seed> LoadSeeds(const fs::path& content) {
   seeds.push_back({Kind::Input, "",
                    "# a walk\n{\"time\": 0, \"joystick\": [0, -1]}\n{\"time\": 0.5, \"joystick\": [0.25, 1]}\n\n"
                    "{\"time\": 1.5, \"press\": \"RestartButton\"}\n{\"time\": 2, \"key\": \"space\", \"down\": true}\n"
-                   "{\"time\": 2.25, \"key\": 304, \"down\": false}\n"});
+                   "{\"time\": 2.25, \"key\": 304, \"down\": false}\n{\"time\": 3, \"app\": \"pause\"}\n"
+                   "{\"time\": 3.5, \"app\": \"resume\"}\n"});
   const fs::path replays = fs::path(DOORSTEP_SOURCE_DIR) / "tests/replays";
   if (fs::is_directory(replays)) {
     std::vector<fs::path> files;

@@ -18,12 +18,14 @@ struct HeatBar : LevelFixture {
   void Sighting() { progress->UpdateProgress(0.1f, 0.25f, false); }
 };
 
-TEST(LevelProgress, ASightingBeforeTheFirstBellChangesNothing) {
+TEST(LevelProgress, BeforeTheFirstBellTheBarNeitherRisesNorDrains) {
   HeatBar f;
+  // A bar that already holds heat shows what an empty one cannot: a sighting would raise it and a
+  // bar free to drain would sink.
+  f.heatImage->SetFillAmount(0.5f);
   f.Sighting();
   f.Run(3.0f);
-  EXPECT_EQ(f.fill(), 0.0f);
-  EXPECT_TRUE(f.progress->waitForEndDelayForTest());
+  EXPECT_EQ(f.fill(), 0.5f);
 }
 
 TEST(LevelProgress, ABellRisesOverTwoSecondsThenRestsASecondAndDrainsAtOneFifteenthPerSecond) {

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "tests/support/TempFolder.h"
 
 namespace platform {
 namespace {
@@ -22,11 +23,13 @@ TEST(ScriptedInput, ParsesEachAction) {
       "\n"
       "{\"time\":1.5,\"press\":\"RestartButton\"}\r\n"
       "{\"time\":2,\"key\":\"space\",\"down\":true}\n"
-      "{\"time\":2,\"key\":304,\"down\":false}",
+      "{\"time\":2,\"key\":304,\"down\":false}\n"
+      "{\"time\":3,\"app\":\"pause\"}\n"
+      "{\"time\":3.5,\"app\":\"resume\"}",
       "replay.jsonl", error);
   ASSERT_TRUE(script) << error;
   const auto& a = script->actions();
-  ASSERT_EQ(a.size(), 4u);
+  ASSERT_EQ(a.size(), 6u);
   EXPECT_EQ(a[0].kind, ScriptedAction::Kind::Joystick);
   EXPECT_EQ(a[0].joystick, Vector2(0.5f, -1.0f));
   EXPECT_EQ(a[0].line, 2);
@@ -38,6 +41,10 @@ TEST(ScriptedInput, ParsesEachAction) {
   EXPECT_EQ(a[3].key, KeyCode::LeftShift);
   EXPECT_FALSE(a[3].down);
   EXPECT_EQ(a[3].line, 6);
+  EXPECT_EQ(a[4].kind, ScriptedAction::Kind::App);
+  EXPECT_TRUE(a[4].paused);
+  EXPECT_EQ(a[5].kind, ScriptedAction::Kind::App);
+  EXPECT_FALSE(a[5].paused);
 }
 
 TEST(ScriptedInput, MalformedLinesAreRefusedWithPathAndLine) {
@@ -65,6 +72,10 @@ TEST(ScriptedInput, MalformedLinesAreRefusedWithPathAndLine) {
       {"{\"time\":1,\"key\":\"space\",\"down\":1}", "needs \"down\""},
       {"{\"time\":1,\"press\":\"B\",\"down\":true}", "\"down\" belongs to a \"key\" action"},
       {"{\"time\":0.5,\"press\":\"B\"}", "time 0.5 is earlier than the line before (2)"},
+      {"{\"time\":3,\"app\":\"minimise\"}", "\"app\" must be \"pause\" or \"resume\""},
+      {"{\"time\":3,\"app\":true}", "\"app\" must be \"pause\" or \"resume\""},
+      {"{\"time\":3,\"app\":\"pause\",\"press\":\"B\"}", "more than one action"},
+      {"{\"time\":3,\"app\":\"pause\",\"down\":true}", "\"down\" belongs to a \"key\" action"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -108,17 +119,14 @@ TEST(ScriptedInput, ControlCharactersInTheLineAreEscapedInTheError) {
 }
 
 TEST(ScriptedInput, AFifoOrADeviceIsRefusedWithoutReading) {
-  const std::string dir = testing::TempDir() + "/scripted-input-fifo";
-  std::filesystem::create_directories(dir);
-  const std::string fifo = dir + "/in.jsonl";
-  std::filesystem::remove(fifo);
+  const TempFolder dir("doorstep-input-fifo");
+  const std::string fifo = dir / "in.jsonl";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+  for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path()}) {
     std::string error;
     EXPECT_EQ(ScriptedInput::Load(path, error), nullptr) << path;
     EXPECT_EQ(error.rfind(path + ": cannot read the input file: ", 0), 0u) << error;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptedInput, OverlongLineIsRefused) {
@@ -202,24 +210,22 @@ TEST(ScriptTiming, JoystickValueHoldsUntilChangedAndPressesQueue) {
 }
 
 TEST(ScriptTiming, InstallScriptLoadsTheFileOrRefusesIt) {
-  const auto dir = std::filesystem::temp_directory_path() / ("doorstep_input_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string good = (dir / "good.jsonl").string();
-  const std::string bad = (dir / "bad.jsonl").string();
+  const TempFolder dir("doorstep-input");
+  const std::string good = dir / "good.jsonl";
+  const std::string bad = dir / "bad.jsonl";
   std::ofstream(good) << "{\"time\":0,\"key\":\"tab\",\"down\":true}\n";
   std::ofstream(bad) << "{\"time\":0,\"key\":\"tab\",\"down\":true}\n{\"time\":1}\n";
 
   Engine engine;
   std::string error;
   EXPECT_FALSE(InputSystem::InstallScript(engine, bad, error));
-  EXPECT_EQ(error, bad + ":2: no action (expected one of \"joystick\", \"press\", \"key\")");
+  EXPECT_EQ(error, bad + ":2: no action (expected one of \"joystick\", \"press\", \"key\", \"app\")");
   EXPECT_EQ(engine.GetSystem<InputSystem>(), nullptr);
 
   ASSERT_TRUE(InputSystem::InstallScript(engine, good, error)) << error;
   ASSERT_NE(engine.GetSystem<InputSystem>(), nullptr);
   engine.Frame(0.02f);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Tab));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

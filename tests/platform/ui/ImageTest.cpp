@@ -2,13 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/support/TempFolder.h"
 
 namespace platform {
 namespace {
@@ -105,12 +105,11 @@ TEST(Sprite, BadDataAndSizesAreRefused) {
 
 TEST(Sprite, LoadsAsAnAssetByPath) {
   UISystem ui;  // registers the loader
-  const auto dir = std::filesystem::temp_directory_path() / ("doorstep_sprite_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const TempFolder dir("doorstep-sprite");
   std::ofstream(dir / "icon.png", std::ios::binary).write(reinterpret_cast<const char*>(kPng), sizeof kPng);
   std::ofstream(dir / "broken.png") << "not an image";
   const std::string oldRoot = Assets::Root();
-  Assets::SetRoot(dir.string());
+  Assets::SetRoot(dir.path());
   std::string error;
   auto sprite = Assets::Load<Sprite>("icon.png", error);
   ASSERT_TRUE(sprite) << error;
@@ -119,7 +118,6 @@ TEST(Sprite, LoadsAsAnAssetByPath) {
   EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
   Assets::SetRoot(oldRoot);
   Assets::ClearCache();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
