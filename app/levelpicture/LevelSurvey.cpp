@@ -258,7 +258,7 @@ std::optional<LevelSurvey> LevelSurvey::Of(Engine& engine, std::string& error) {
     std::vector<const Collider*> zones;
     for (CCTVTrigger* t : triggers)
       if (t->cam.get() == camera)
-        if (const auto* c = t->gameObject().GetComponent<Collider>()) zones.push_back(c);
+        for (const Collider* c : t->gameObject().GetComponents<Collider>()) zones.push_back(c);  // every box of it
     if (camera->gameObject().activeInHierarchy()) MarkCamera(*camera, zones, *s.grid, s.cameraSeen);
   }
   for (Vehicle* car : engine.FindObjectsOfType<Vehicle>(true))

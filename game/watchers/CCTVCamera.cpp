@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/flow/Catcher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "platform/core/Reflect.h"
@@ -42,7 +43,8 @@ void CCTVCamera::Update() {
   if (playerVisibleTimer >= timeToSpotPlayer) {
     gameObject().SetActive(false);
     GameManager* gm = GameManager::GM.get();
-    if (LevelManager* lm = gm ? gm->LM.get() : nullptr) lm->PlayerDetected();
+    if (LevelManager* lm = gm ? gm->LM.get() : nullptr)
+      lm->PlayerDetected(Catcher::Of(Catcher::Kind::Camera, gameObject()));
   }
   if (CanSeePlayer) return;  // holds still while it sees the player, and resumes from there
   time_ += Time::deltaTime();

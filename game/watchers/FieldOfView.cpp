@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/flow/Catcher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/vThirdPersonAnimator.h"
@@ -84,7 +85,16 @@ Routine FieldOfView::FindTargetsWithDelay(float delay) {
   }
 }
 
+bool FieldOfView::EyeInsideObstacle() const {
+  return !Physics::OverlapSphere(transform().position(), 0.0f, obstacleMask, QueryTriggerInteraction::Ignore).empty();
+}
+
 void FieldOfView::FindVisibleTargets() {
+  // A ray that starts inside a wall never meets it: a resident indoors would see through his house.
+  if (EyeInsideObstacle()) {
+    CanSeePlayer = false;
+    return;
+  }
   const Vector3 p = transform().position();
   const std::vector<Collider*> targets = Physics::OverlapSphere(p, viewRadius, targetMask);
   if (targets.empty()) CanSeePlayer = false;
@@ -121,7 +131,7 @@ void FieldOfView::Update() {
   if (playerVisibleTimer >= targetDistance) {
     if (FollowAI* ai = _AI.get()) {
       ai->stopAi = true;
-      if (LevelManager* lm = gm->LM.get()) lm->PlayerDetected(*ai);
+      if (LevelManager* lm = gm->LM.get()) lm->PlayerDetected(*ai, Catcher::Of(Catcher::Kind::Cone, ai->gameObject()));
     }
     gameObject().SetActive(false);
   }
@@ -189,6 +199,10 @@ void FieldOfView::DrawFieldOfView() {
   if (!viewMesh) return;
   const int stepCount = static_cast<int>(std::lround(viewAngle * meshResolution));
   if (stepCount < 1) return;  // refused at load; a cone built in code draws nothing
+  if (EyeInsideObstacle()) {
+    viewMesh->Clear();  // what is drawn is what sees: nothing from inside a wall
+    return;
+  }
   const float stepAngle = viewAngle / static_cast<float>(stepCount);
   const float yaw = transform().eulerAngles().y;
   std::vector<Vector3> points;

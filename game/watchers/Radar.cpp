@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/flow/Catcher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/watchers/FollowAI.h"
@@ -57,7 +58,8 @@ void Radar::Update() {
   if (playerVisibleTimer >= timeToSpotPlayer) {
     gameObject().SetActive(false);
     GameManager* gm = GameManager::GM.get();
-    if (LevelManager* lm = gm ? gm->LM.get() : nullptr; lm && _AI) lm->PlayerDetected(*_AI);
+    if (LevelManager* lm = gm ? gm->LM.get() : nullptr; lm && _AI)
+      lm->PlayerDetected(*_AI, Catcher::Of(Catcher::Kind::Radar, gameObject()));
   }
   // The rotation's quaternion components are read as Euler angles: they stay below 1, so the yaw
   // follows the sine alone and the beam never spins.

@@ -128,7 +128,8 @@ TEST(LevelSurvey, ASweepingRadarReachesEverythingItsBeamPassesOver) {
 }
 
 TEST(LevelSurvey, ACamerasReachFollowsItsZoneThroughTheSweep) {
-  // The camera's zone lies 3.1 m in front of its pole, 2.4 m wide and 2.6 m deep.
+  // The camera's zone follows its lit footprint, 1.6 to 5.6 m in front of its pole and 3.1 m wide
+  // at its widest, 3.6 m out.
   for (const float sweep : {0.0f, 45.0f}) {
     Built built(Street(
         {{{"id", "cctv"}, {"template", "CCTV"}, {"fields", {{"CCTVCamera", {{"radarRotationAngle", sweep}}}}}}}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -88,6 +89,23 @@ TEST(LevelProgress, ContinuousSightFillsTheBarAndCallsThePoliceForGood) {
   f.Run(2.0f);
   EXPECT_TRUE(f.police->activeSelf());
   EXPECT_TRUE(f.policeBar->activeSelf());
+}
+
+// With the police called the heat bar is hidden: a bell rung then, and every later sighting, asks
+// a bar that cannot run a rise; it takes none and logs nothing.
+TEST(LevelProgress, AHiddenBarTakesNoRise) {
+  HeatBar f;
+  f.Bell(1);
+  f.Run(2.2f);
+  ASSERT_FALSE(f.heatBar->activeSelf()) << "full: the police bar replaced it";
+  LogCapture log;
+  f.Bell(4);
+  for (int i = 0; i < 30; ++i) {
+    f.Sighting();
+    f.engine.Frame(kDt);
+  }
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  EXPECT_EQ(f.fill(), 1.0f);
 }
 
 TEST(LevelProgress, FourBellsNeverFillTheBarButOneBellDoes) {
