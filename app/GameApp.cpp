@@ -142,7 +142,10 @@ int GameApp::Run() {
 
   int rc = 0;
   if (window_)
-    rc = platform::WindowLoop::Run(*engine_, *window_, {options_.frames, options_.seconds, options_.screenshot});
+    rc = platform::WindowLoop::Run(
+        *engine_, *window_,
+        {options_.frames, options_.seconds, options_.screenshot,
+         options_.dtGiven ? std::optional<float>(static_cast<float>(options_.dt)) : std::nullopt});
   else
     RunFrames(*engine_);
   if (auto* watch = engine_->GetSystem<WatchSystem>()) watch->ReportNeverSeen();

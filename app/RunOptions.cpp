@@ -67,7 +67,14 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
   cli.add_option("--seconds", o.seconds, "Stop after this many seconds of frame time")
       ->check(SecondsFrom(0.0, RunOptions::kMaxSeconds))
       ->excludes(frames);
-  cli.add_option("--dt", o.dt, "Frame time of a headless run in seconds")->check(SecondsFrom(1e-4, 1.0 / 3.0));
+  cli.add_option_function<double>(
+         "--dt",
+         [&o](const double& dt) {
+           o.dt = dt;
+           o.dtGiven = true;
+         },
+         "Frame time in seconds: of a headless run (default 1/60), or of each window frame when given")
+      ->check(SecondsFrom(1e-4, 1.0 / 3.0));
   cli.add_option("--seed", o.seed, "Seed of the game's random source")
       ->check(WholeNumberFrom<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
   cli.add_option("--data-dir", o.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/doorstep)");

@@ -21,6 +21,7 @@ struct RunOptions {
   std::optional<int> frames;
   std::optional<double> seconds;
   double dt = 1.0 / 60.0;
+  bool dtGiven = false;  // --dt was on the command line: a window run then steps by it too
   std::uint64_t seed = 0;
   std::string dataDir;                   // empty: the XDG data folder
   std::string traceFile;                 // empty: no trace
