@@ -1,7 +1,10 @@
 #include "platform/core/Reflection.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
+
+#include "platform/core/NumberText.h"
 
 namespace platform {
 
@@ -38,6 +41,12 @@ std::string_view FieldKindName(FieldKind kind) {
                                                "array",
                                                "record"};
   return names[static_cast<int>(kind)];
+}
+
+std::string FieldRange::Describe() const {
+  const bool capped = high < std::numeric_limits<double>::max();
+  if (!lowExcluded) return NumberText(low) + " .. " + NumberText(high);
+  return "above " + NumberText(low) + (capped ? ", at most " + NumberText(high) : std::string());
 }
 
 std::optional<long long> EnumInfo::ValueOf(std::string_view valueName) const {

@@ -17,6 +17,7 @@ namespace platform {
 class Behaviour;
 class Component;
 class GameObject;
+class SceneCheckView;
 class Transform;
 
 /// The argument of a by-name call: none, int, float, bool or string.
@@ -73,6 +74,17 @@ struct FieldType {
   bool (*setAsset)(void*, std::shared_ptr<void>, std::string_view kind) = nullptr;
 };
 
+/// The values a number field accepts: low .. high, with low itself left out when lowExcluded.
+struct FieldRange {
+  double low = 0;
+  double high = 0;
+  bool lowExcluded = false;
+
+  bool Holds(double value) const { return (lowExcluded ? value > low : value >= low) && value <= high; }
+  /// As the refusal and the content README write it: "0 .. 360", "above 0", "above 0, at most 10".
+  std::string Describe() const;
+};
+
 struct FieldInfo {
   std::string name;
   const FieldType* type = nullptr;
@@ -83,6 +95,8 @@ struct FieldInfo {
   /// When set, the object a reference names must carry a component this accepts.
   std::function<bool(const Component&)> targetNeeds{};
   std::string targetNeedsName{};
+  /// When set, a scene whose value lies outside it is refused (int, float and double fields).
+  std::optional<FieldRange> range{};
 };
 
 struct MethodInfo {
@@ -114,6 +128,11 @@ struct TypeInfo {
   std::vector<MethodInfo> methods;
   /// Empty, or the reason the values a scene gave cannot work (see TypeBuilder::Check).
   std::function<std::string(const Component&)> check;
+  /// Empty, or the reason the values cannot work where the scene puts the component
+  /// (see TypeBuilder::CheckInScene).
+  std::function<std::string(const Component&, const SceneCheckView&)> sceneCheck;
+  /// A scene may give an object at most one component of this class (or of one derived from it).
+  bool onePerObject = false;
 
   /// Looks through this class, then its registered bases.
   const FieldInfo* FindField(std::string_view fieldName) const;

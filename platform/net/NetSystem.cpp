@@ -4,6 +4,7 @@
 #include <chrono>
 #include <span>
 
+#include "platform/core/Printable.h"
 #include "platform/core/Time.h"
 #include "platform/net/LazyTransport.h"
 #include "platform/net/PngHeader.h"
@@ -49,7 +50,7 @@ HttpRequest NetSystem::Get(std::string url, HttpKind kind) {
   const std::uint64_t id = nextId_++;
   if (std::string refusal = UrlRule::Refusal(state->url, outsideHostsAllowed()); !refusal.empty())
     Fail(id, state, 0,
-         refusal == UrlRule::HeadlessRefusal ? refusal : "refused " + PrintableText(state->url) + ": " + refusal);
+         refusal == UrlRule::HeadlessRefusal ? refusal : "refused " + Printable(state->url) + ": " + refusal);
   else
     Begin(id, state->url, state, 0);
   return HttpRequest(state);
@@ -101,8 +102,7 @@ bool NetSystem::Handle(HttpReply reply) {
     }
     // Each hop meets the rules of the first link: no redirect leads to a file or an outside host.
     if (std::string refusal = UrlRule::Refusal(reply.location, outsideHostsAllowed()); !refusal.empty()) {
-      Fail(id, request.state, reply.status,
-           "refused the redirect to " + PrintableText(reply.location) + ": " + refusal);
+      Fail(id, request.state, reply.status, "refused the redirect to " + Printable(reply.location) + ": " + refusal);
       return false;
     }
     inFlight_[id].deadline = request.deadline;

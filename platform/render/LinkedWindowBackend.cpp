@@ -7,8 +7,9 @@ namespace {
 
 class SdlWindowBackend final : public WindowBackend {
  public:
-  std::shared_ptr<Window> OpenWindow(const WindowSettings& settings, std::string& error) const override {
-    return Window::Create(settings, error);
+  std::shared_ptr<Window> OpenWindow(const WindowSettings& settings, std::string& error,
+                                     WindowFailure* failure) const override {
+    return Window::Create(settings, error, failure);
   }
   std::unique_ptr<EngineSystem> MakeRenderSystem(Window& window) const override {
     return std::make_unique<RenderSystem>(window);

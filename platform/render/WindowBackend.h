@@ -20,7 +20,8 @@ class WindowBackend {
 
   /// Opens the window and its GL context; nullptr with a one-line reason (Window::Create). The
   /// window is freed by the backend's own code, however long the caller keeps it.
-  virtual std::shared_ptr<Window> OpenWindow(const WindowSettings& settings, std::string& error) const = 0;
+  virtual std::shared_ptr<Window> OpenWindow(const WindowSettings& settings, std::string& error,
+                                             WindowFailure* failure = nullptr) const = 0;
   /// The system that draws the scene and the UI into that window: a RenderSystem, whose class
   /// (and type information) only the window libraries' side knows, so the program adds it with
   /// Engine::AddSystemAs<RenderSystem>.

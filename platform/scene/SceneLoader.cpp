@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/scene/ComponentChecks.h"
 #include "platform/scene/FieldWriter.h"
 #include "platform/scene/ScenePlanData.h"
 
@@ -358,8 +359,7 @@ class PlanReader {
 // lookups run exactly as they will when the scene is built, without touching the engine.
 class CheckResolver final : public FieldResolver {
  public:
-  CheckResolver(const ScenePlan::Data& data, const std::vector<std::vector<std::unique_ptr<Component>>>& probes)
-      : data_(data), probes_(probes) {}
+  CheckResolver(const ScenePlan::Data& data, const ComponentProbes& probes) : data_(data), probes_(probes) {}
 
   GameObject* ObjectRef(const std::string& ref, const std::string& scope, const SpecLocation& where) override {
     Find(ref, scope, where);
@@ -401,14 +401,13 @@ class CheckResolver final : public FieldResolver {
     return it->second;
   }
   const ScenePlan::Data& data_;
-  const std::vector<std::vector<std::unique_ptr<Component>>>& probes_;
+  const ComponentProbes& probes_;
   std::string key_;  // the scene-wide id looked up, built in place
 };
 
 // Required references and references that must name an object of a certain kind, so that a
 // scene missing one is refused here rather than failing in the middle of a level.
-void CheckMarkedReferences(const ScenePlan::Data& d,
-                           const std::vector<std::vector<std::unique_ptr<Component>>>& probes) {
+void CheckMarkedReferences(const ScenePlan::Data& d, const ComponentProbes& probes) {
   // Per class, the fields marked required or needing a kind of target (most classes have none).
   std::unordered_map<const TypeInfo*, std::vector<const FieldInfo*>> marked;
   for (std::size_t i = 0; i < d.objects.size(); ++i) {
@@ -502,7 +501,7 @@ void Check(ScenePlan::Data& d) {
     }
   }
 
-  std::vector<std::vector<std::unique_ptr<Component>>> probes(objects.size());
+  ComponentProbes probes(objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i)
     for (const ComponentSpec& c : objects[i].components) probes[i].push_back(c.type->create());
   CheckResolver resolver(d, probes);
@@ -513,10 +512,8 @@ void Check(ScenePlan::Data& d) {
       const ComponentSpec& c = objects[i].components[k];
       for (const FieldAssign& f : c.fields)
         writer.Write(*f.field->type, f.field->address(static_cast<void*>(probe)), f.value, f.where, *f.scope);
-      if (c.type->check)
-        if (std::string reason = c.type->check(*probe); !reason.empty())
-          throw SceneError(c.where, "object '" + objects[i].id + "': " + c.type->name + ": " + reason);
     }
+  CheckComponentValues(d, probes);
   CheckMarkedReferences(d, probes);
 }
 

@@ -76,23 +76,30 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::vector<st
   return std::make_shared<Sprite>(width, height, std::move(rgba), std::move(name));
 }
 
+bool Sprite::SidesFit(long width, long height, std::string& error) {
+  if (width > 0 && height > 0 && width <= MaxSide && height <= MaxSide) return true;
+  error = "image of " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1.." +
+          std::to_string(MaxSide) + " pixels on a side";
+  return false;
+}
+
+std::optional<std::pair<long, long>> Sprite::HeaderSides(std::span<const std::uint8_t> bytes) {
+  if (auto sides = PngSides(bytes)) return sides;
+  return JpegSides(bytes);
+}
+
 std::shared_ptr<Sprite> Sprite::FromHeader(std::vector<std::uint8_t> bytes, std::string& error, std::string name) {
   if (bytes.empty()) {
     error = "empty image data";
     return nullptr;
   }
-  auto sides = PngSides(bytes);
-  if (!sides) sides = JpegSides(bytes);
+  const auto sides = HeaderSides(bytes);
   if (!sides) {
     error = "cannot decode image: not a PNG or JPEG image";
     return nullptr;
   }
   const auto [width, height] = *sides;
-  if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide) {
-    error = "image of " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1.." +
-            std::to_string(MaxSide) + " pixels on a side";
-    return nullptr;
-  }
+  if (!SidesFit(width, height, error)) return nullptr;
   auto sprite = std::make_shared<Sprite>(static_cast<int>(width), static_cast<int>(height), std::vector<std::uint8_t>{},
                                          std::move(name));
   sprite->encoded_ = std::move(bytes);

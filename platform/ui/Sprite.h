@@ -3,8 +3,10 @@
 // headless run only its size, read from the file's header.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -12,7 +14,7 @@ namespace platform {
 class Sprite {
  public:
   static constexpr const char* AssetKind = "Sprite";
-  /// Decoded images larger than this on either side are refused.
+  /// Images larger than this on either side are refused, by the sides their header declares.
   static constexpr int MaxSide = 8192;
 
   /// rgba holds width * height * 4 bytes, rows from the top, 8 bits per channel, straight alpha.
@@ -21,7 +23,7 @@ class Sprite {
   /// From pixels made in code; nullptr with a reason when the sizes do not match.
   static std::shared_ptr<Sprite> FromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string& error,
                                             std::string name = {});
-  /// Decodes an encoded image in memory (a downloaded icon); nullptr with a reason on failure.
+  /// Decodes a PNG or JPEG in memory (a downloaded icon); nullptr with a one-line reason on failure.
   /// Part of the image libraries (platform_image, the window module).
   static std::shared_ptr<Sprite> Decode(std::span<const std::uint8_t> bytes, std::string& error, std::string name = {});
   using Decoder = std::shared_ptr<Sprite> (*)(std::span<const std::uint8_t> bytes, std::string& error,
@@ -47,6 +49,10 @@ class Sprite {
   /// thread that decoded: part of the image libraries, like Decode.
   static void PrepareImageLibrary();
   static void EndImageLibraryThread();
+  /// The sides a PNG or JPEG header declares (width, height); none for other bytes.
+  static std::optional<std::pair<long, long>> HeaderSides(std::span<const std::uint8_t> bytes);
+  /// True for sides of 1..MaxSide; false with the one-line reason otherwise.
+  static bool SidesFit(long width, long height, std::string& error);
   /// Registers the "Sprite" asset loader (idempotent; the UISystem does it).
   static void RegisterAssetLoader();
 

@@ -19,7 +19,7 @@ const std::vector<std::uint8_t> kTwoPixelPng = {
     0x7e, 0x77, 0xe9, 0x7f, 0x97, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 // A PNG header declaring these sides, with nothing after it.
-std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height) {
+std::vector<std::uint8_t> PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
   std::vector<std::uint8_t> b(kTwoPixelPng.begin(), kTwoPixelPng.begin() + 24);
   for (int i = 0; i < 4; ++i) {
     b[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> PngHeader(std::uint32_t width, std::uint32_t height) {
 }
 
 // The start of a JPEG: its marker, an APP0 segment, then a baseline frame header of these sides.
-std::vector<std::uint8_t> JpegHeader(int width, int height) {
+std::vector<std::uint8_t> JpegHeaderOnly(int width, int height) {
   const auto hi = [](int v) { return static_cast<std::uint8_t>(v >> 8); };
   const auto lo = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
   return {0xFF, 0xD8, 0xFF,       0xE0,       0x00,      0x04,      0x4A, 0x46, 0xFF, 0xC0, 0x00,
@@ -49,9 +49,9 @@ TEST(SpriteHeader, SidesComeFromThePngOrJpegHeader) {
     int width, height;
   };
   const Case cases[] = {{"png", kTwoPixelPng, 2, 1},
-                        {"png header only", PngHeader(300, 20), 300, 20},
-                        {"jpeg", JpegHeader(640, 480), 640, 480},
-                        {"largest", PngHeader(Sprite::MaxSide, Sprite::MaxSide), Sprite::MaxSide, Sprite::MaxSide}};
+                        {"png header only", PngHeaderOnly(300, 20), 300, 20},
+                        {"jpeg", JpegHeaderOnly(640, 480), 640, 480},
+                        {"largest", PngHeaderOnly(Sprite::MaxSide, Sprite::MaxSide), Sprite::MaxSide, Sprite::MaxSide}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
@@ -75,9 +75,9 @@ TEST(SpriteHeader, HeadersThatAreNoImageOrDeclareSidesOutOfRangeAreRefused) {
       {"text", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, "not a PNG or JPEG"},
       {"png cut in its header", {kTwoPixelPng.begin(), kTwoPixelPng.begin() + 20}, "not a PNG or JPEG"},
       {"jpeg without a frame", {0xFF, 0xD8, 0xFF, 0xD9, 0x00, 0x00}, "not a PNG or JPEG"},
-      {"zero wide", PngHeader(0, 10), "image of 0x10 is outside 1..8192"},
-      {"too tall", PngHeader(10, Sprite::MaxSide + 1), "image of 10x8193 is outside"},
-      {"huge jpeg", JpegHeader(65000, 2), "image of 65000x2 is outside"}};
+      {"zero wide", PngHeaderOnly(0, 10), "image of 0x10 is outside 1..8192"},
+      {"too tall", PngHeaderOnly(10, Sprite::MaxSide + 1), "image of 10x8193 is outside"},
+      {"huge jpeg", JpegHeaderOnly(65000, 2), "image of 65000x2 is outside"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error;
@@ -97,7 +97,7 @@ TEST(SpriteHeader, WithADecoderInUseThePixelsAreDecodedAtOnceOrWhenFirstAsked) {
   ASSERT_TRUE(decoded) << error;
   EXPECT_EQ(decoded->PixelAt(0, 0), 0xff0000ffu);
   // A header whose body does not decode is refused where something draws.
-  EXPECT_FALSE(Sprite::FromEncoded(PngHeader(2, 1), error));
+  EXPECT_FALSE(Sprite::FromEncoded(PngHeaderOnly(2, 1), error));
   EXPECT_NE(error.find("cannot decode image"), std::string::npos) << error;
 }
 
