@@ -19,8 +19,8 @@
 #include "platform/system/Files.h"
 #include "platform/system/Trace.h"
 #include "platform/core/Printable.h"
-#include "platform/render/Window.h"
-#include "platform/render/WindowLoop.h"
+#include "platform/system/TraceValue.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
@@ -74,6 +74,7 @@ bool GameApp::InstallSystems(platform::Engine& engine) {
     return false;
   }
   GameSystemsOptions systems{.window = window_.get(),
+                             .backend = backend_,
                              .inputFile = options_.inputFile,
                              .autopilot = options_.autopilot,
                              .record = nullptr,
@@ -111,13 +112,15 @@ int GameApp::Run() {
     return Fail("the content folder " + options_.contentDir + " does not exist");
   if (!options_.headless) {
     std::string error;
+    backend_ = platform::WindowBackend::Load(error);
+    if (!backend_) return Fail(error);
     platform::WindowSettings settings;
     settings.width = options_.window[0];
     settings.height = options_.window[1];
     // The default size fits itself to a smaller display; a size the player asked for is kept or refused.
     settings.shrinkToDisplay = !options_.windowGiven;
     platform::WindowFailure failure = platform::WindowFailure::None;
-    window_ = platform::Window::Create(settings, error, &failure);
+    window_ = backend_->OpenWindow(settings, error, &failure);
     if (!window_) {
       if (failure == platform::WindowFailure::LargerThanDisplay) {
         Fail("--window: " + error);
@@ -142,10 +145,9 @@ int GameApp::Run() {
 
   int rc = 0;
   if (window_)
-    rc = platform::WindowLoop::Run(
-        *engine_, *window_,
-        {options_.frames, options_.seconds, options_.screenshot,
-         options_.dtGiven ? std::optional<float>(static_cast<float>(options_.dt)) : std::nullopt});
+    rc = backend_->RunLoop(*engine_, *window_,
+                           {options_.frames, options_.seconds, options_.screenshot,
+                            options_.dtGiven ? std::optional<float>(static_cast<float>(options_.dt)) : std::nullopt});
   else
     RunFrames(*engine_);
   if (auto* watch = engine_->GetSystem<WatchSystem>()) watch->ReportNeverSeen();

@@ -1,12 +1,20 @@
 // The renderer's CPU cost: a 2,000-object street frame, a vision cone's mesh rebuilt and uploaded every frame,
-// and the see-through rule and a watcher's edge on their own. The frame benchmarks need a display (xvfb-run -a);
-// LIBGL_ALWAYS_SOFTWARE=1 gives llvmpipe.
+// the see-through rule and a watcher's edge on their own, and a frame of the busiest level as the game draws it.
+// The frame benchmarks need a display (xvfb-run -a); LIBGL_ALWAYS_SOFTWARE=1 gives llvmpipe.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
+#include "app/AllTypes.h"
+#include "app/GameSystems.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/HazardEdge.h"
@@ -137,6 +145,52 @@ void BM_Frame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Frame)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Level 10 at 1280x720 with the game's own systems, played by its winning replay: every frame
+// from 4 s in (the player on his way into the square) for 2 s, the main thread's time for the frame and
+// its present, and what the renderer drew.
+void BM_Level10WindowFrame(benchmark::State& state) {
+  auto window = OpenWindow(state);
+  if (!window) return;
+  app::RegisterAllTypes();
+  Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
+  PlayerPrefs::OpenInMemory();
+  {
+    Engine engine;
+    std::string error;
+    auto buildList = BuildList::Load(BuildList::DefaultPath(), error);
+    const std::string replay = std::string(DOORSTEP_SOURCE_DIR) + "/tests/replays/scene11-win.jsonl";
+    if (!buildList ||
+        !app::InstallGameSystems(engine,
+                                 {.window = window.get(),
+                                  .backend = &LinkedWindowBackend(),
+                                  .inputFile = replay,
+                                  .buildList = std::move(*buildList)},
+                                 error) ||
+        !engine.GetSystem<SceneSystem>()->LoadNow(11)) {
+      state.SkipWithError(("level 10 did not load: " + error).c_str());
+      PlayerPrefs::Close();
+      return;
+    }
+    const float dt = 1.0f / 60.0f;
+    for (int i = 0; i < 240; ++i) engine.Frame(dt);  // drawn too, so the caches are warm
+    using Clock = std::chrono::steady_clock;
+    const RenderSystem& render = *engine.GetSystem<RenderSystem>();
+    double draws = 0, culled = 0;
+    for (auto _ : state) {
+      const auto start = Clock::now();
+      engine.Frame(dt);
+      window->Present();
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+      draws += render.stats().drawCalls;
+      culled += render.stats().culled;
+    }
+    state.counters["draw_calls"] = draws / static_cast<double>(state.iterations());
+    state.counters["culled"] = culled / static_cast<double>(state.iterations());
+  }
+  PlayerPrefs::Close();
+}
+BENCHMARK(BM_Level10WindowFrame)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
 
 // The see-through rule over a street of 2,000 boxes, as the renderer runs it each frame: every box
 // offered to Exclude, then asked Hides, for one focus seen from the level camera's offset.

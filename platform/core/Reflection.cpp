@@ -1,5 +1,6 @@
 #include "platform/core/Reflection.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -93,8 +94,8 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view typeName) const {
-  auto it = byName_.find(typeName);
-  return it == byName_.end() ? nullptr : it->second.get();
+  auto it = byNameHashed_.find(typeName);
+  return it == byNameHashed_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
@@ -121,12 +122,14 @@ std::vector<std::string> TypeRegistry::TypeNames() const {
 std::vector<std::string> TypeRegistry::EnumNames() const {
   std::vector<std::string> names;
   for (auto& [t, e] : enums_) names.push_back(e->name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
 std::vector<std::string> TypeRegistry::RecordNames() const {
   std::vector<std::string> names;
   for (auto& [t, r] : records_) names.push_back(r->name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -142,7 +145,8 @@ TypeInfo* TypeRegistry::AddType(std::string name, std::type_index type) {
   info->type = type;
   TypeInfo* ref = info.get();
   byType_[type] = ref;
-  byName_[std::move(name)] = std::move(info);
+  const auto slot = byName_.emplace(std::move(name), std::move(info)).first;
+  byNameHashed_.emplace(slot->first, ref);
   return ref;
 }
 

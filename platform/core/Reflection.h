@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -161,9 +162,11 @@ class TypeRegistry {
 
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
-  std::map<std::type_index, TypeInfo*> byType_;
-  std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
-  std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+  std::unordered_map<std::string_view, TypeInfo*> byNameHashed_;  // views of byName_'s keys
+  // Hashed: a loader looks a type up for every field it writes, and ordering type_index compares names.
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
+  std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> records_;
 };
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 
 #include "platform/core/Printable.h"
 #include "platform/core/Time.h"
-#include "platform/net/CurlTransport.h"
+#include "platform/net/LazyTransport.h"
 #include "platform/net/PngHeader.h"
 #include "platform/net/UrlRule.h"
 #include "platform/system/Trace.h"
@@ -24,7 +24,7 @@ long Milliseconds(float seconds) { return static_cast<long>(seconds * 1000.0f); 
 
 NetSystem::NetSystem(NetOptions options)
     : headless_(options.headless), transport_(std::move(options.transport)), settings_(std::move(options.settings)) {
-  if (!transport_) transport_ = std::make_unique<CurlTransport>();
+  if (!transport_) transport_ = std::make_unique<LazyTransport>();
   // Icons are decoded on a worker thread: the decoder is made ready here, on the main thread.
   Sprite::PrepareDecoder();
   active = this;

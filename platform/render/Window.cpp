@@ -13,6 +13,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/gl/FrameTarget.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Sprite.h"
 
 namespace platform {
 
@@ -72,6 +73,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     return nullptr;
   };
   if (failure) *failure = WindowFailure::None;
+  // What draws needs the pixels of the images it shows: they are decoded as they are loaded.
+  Sprite::UseDecoder(&Sprite::Decode, &Sprite::PrepareImageLibrary, &Sprite::EndImageLibraryThread);
   // Without any display SDL's drivers probe Wayland and print their own complaints; a player
   // should read one line from us instead.
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

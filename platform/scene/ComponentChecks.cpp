@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/NumberText.h"
@@ -12,22 +13,22 @@
 namespace platform {
 namespace {
 
-// The value of a number field as the scene set it, with its text.
-std::optional<std::pair<double, std::string>> NumberAt(const FieldType& type, const void* address) {
+// The value of a number field as the scene set it.
+std::optional<double> NumberAt(const FieldType& type, const void* address) {
   switch (type.kind) {
-    case FieldKind::Int: {
-      const int v = *static_cast<const int*>(address);
-      return std::pair{static_cast<double>(v), std::to_string(v)};
-    }
-    case FieldKind::Float: {
-      const float v = *static_cast<const float*>(address);
-      return std::pair{static_cast<double>(v), NumberText(v)};
-    }
-    case FieldKind::Double: {
-      const double v = *static_cast<const double*>(address);
-      return std::pair{v, NumberText(v)};
-    }
+    case FieldKind::Int: return static_cast<double>(*static_cast<const int*>(address));
+    case FieldKind::Float: return static_cast<double>(*static_cast<const float*>(address));
+    case FieldKind::Double: return *static_cast<const double*>(address);
     default: return std::nullopt;
+  }
+}
+
+// Its text, as the line that refuses it shows it.
+std::string NumberTextAt(const FieldType& type, const void* address) {
+  switch (type.kind) {
+    case FieldKind::Int: return std::to_string(*static_cast<const int*>(address));
+    case FieldKind::Float: return NumberText(*static_cast<const float*>(address));
+    default: return NumberText(*static_cast<const double*>(address));
   }
 }
 
@@ -41,12 +42,19 @@ const SpecLocation& PlaceOf(const ComponentSpec& c, const FieldInfo* field) {
 
 std::string What(const ObjectSpec& o, const ComponentSpec& c) { return "object '" + o.id + "': " + c.type->name; }
 
-void CheckRanges(const ObjectSpec& o, const ComponentSpec& c, const Component& probe) {
-  for (const FieldInfo* field : c.type->AllFields()) {
-    if (!field->range) continue;
-    const auto value = NumberAt(*field->type, field->address(const_cast<Component*>(&probe)));
-    if (!value || field->range->Holds(value->first)) continue;
-    throw SceneError(PlaceOf(c, field), What(o, c) + "." + field->name + " is " + value->second +
+// Per class, the fields that have a range (most classes have none), found once per check.
+using RangedFields = std::unordered_map<const TypeInfo*, std::vector<const FieldInfo*>>;
+
+void CheckRanges(const ObjectSpec& o, const ComponentSpec& c, const Component& probe, RangedFields& ranged) {
+  auto [entry, fresh] = ranged.try_emplace(c.type);
+  if (fresh)
+    for (const FieldInfo* field : c.type->AllFields())
+      if (field->range) entry->second.push_back(field);
+  for (const FieldInfo* field : entry->second) {
+    const void* address = field->address(const_cast<Component*>(&probe));
+    const auto value = NumberAt(*field->type, address);
+    if (!value || field->range->Holds(*value)) continue;
+    throw SceneError(PlaceOf(c, field), What(o, c) + "." + field->name + " is " + NumberTextAt(*field->type, address) +
                                             ", outside its range " + field->range->Describe());
   }
 }
@@ -131,12 +139,13 @@ class PlanView final : public SceneCheckView {
 
 void CheckComponentValues(const ScenePlan::Data& d, const ComponentProbes& probes) {
   bool anySceneCheck = false;
+  RangedFields ranged;
   for (std::size_t i = 0; i < d.objects.size(); ++i) {
     const ObjectSpec& o = d.objects[i];
     CheckOnePerObject(o);
     for (std::size_t k = 0; k < o.components.size(); ++k) {
       const ComponentSpec& c = o.components[k];
-      CheckRanges(o, c, *probes[i][k]);
+      CheckRanges(o, c, *probes[i][k], ranged);
       if (c.type->check)
         if (std::string reason = c.type->check(*probes[i][k]); !reason.empty())
           throw SceneError(c.where, What(o, c) + ": " + reason);

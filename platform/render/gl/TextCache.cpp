@@ -10,7 +10,7 @@
 namespace platform::gl {
 
 namespace {
-constexpr long long kKeepFrames = 120;  // a string not drawn for two seconds is rendered again
+constexpr long long kKeepTextFrames = 120;  // a string not drawn for two seconds is rendered again
 constexpr int kMaxPixelSize = 512;
 }  // namespace
 
@@ -83,7 +83,7 @@ const Texture* TextCache::Get(const std::string& text, int pixelSize, int wrapWi
 
 void TextCache::EndFrame() {
   for (auto it = entries_.begin(); it != entries_.end();)
-    it = frame_ - it->second.lastUsed > kKeepFrames ? entries_.erase(it) : std::next(it);
+    it = frame_ - it->second.lastUsed > kKeepTextFrames ? entries_.erase(it) : std::next(it);
   ++frame_;
 }
 

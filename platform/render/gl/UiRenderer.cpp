@@ -95,6 +95,9 @@ void UiRenderer::Emit(const Quad& q) {
 
 const Texture* UiRenderer::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
   if (!sprite || sprite->width() <= 0 || sprite->height() <= 0) return nullptr;
+  // A sprite whose pixels could not be decoded is not drawn (the decoder said why, once).
+  const std::size_t bytes = static_cast<std::size_t>(sprite->width()) * static_cast<std::size_t>(sprite->height()) * 4;
+  if (sprite->pixels().size() != bytes) return nullptr;
   auto it = sprites_.find(sprite.get());
   // A new sprite at a freed one's address is a different image.
   if (it != sprites_.end() && it->second.sprite.lock() != sprite) {

@@ -284,3 +284,18 @@ TEST(SceneLoader, ErrorsInsideATemplateNameTheTemplateFileAndWhereItWasPlaced) {
   EXPECT_EQ(error, box + " at /objects/0/components/0/fields/value (template Box placed at " + path +
                        " at /objects/1): wrong type: expected an integer, found a boolean");
 }
+
+TEST(SceneLoader, ErrorsInANestedTemplateNameEveryPlacementAndEscapeThePointer) {
+  TempContent content;
+  std::string lid =
+      content.Write("templates/Lid.json", R"({"objects": [{"id": "knob", "components": [{"type": "Marker", "fields": )"
+                                          R"({"a/b~c": 1}}]}]})");
+  std::string box =
+      content.Write("templates/Box.json", R"({"objects": [{"id": "body", "children": [{"template": "Lid"}]}]})");
+  std::string path = content.Write("scenes/S.json", R"({"objects": [{"id": "one"}, {"template": "Box"}]})");
+  std::string error;
+  EXPECT_FALSE(SceneLoader::Prepare(path, error));
+  EXPECT_EQ(error, lid + " at /objects/0/components/0/fields/a~1b~0c (template Lid placed at " + box +
+                       " at /objects/0/children/0) (template Box placed at " + path +
+                       " at /objects/1): unknown field 'a/b~c' of Marker");
+}
