@@ -7,7 +7,6 @@
 #include "platform/core/Printable.h"
 #include "platform/core/Time.h"
 #include "platform/net/LazyTransport.h"
-#include "platform/net/PngHeader.h"
 #include "platform/net/UrlRule.h"
 #include "platform/system/Trace.h"
 #include "platform/system/TraceValue.h"
@@ -121,13 +120,13 @@ bool NetSystem::Handle(HttpReply reply) {
     return false;
   }
   const auto* data = reinterpret_cast<const std::uint8_t*>(reply.body.data());
-  const auto header = PngHeader::Read(std::span(data, reply.body.size()));
-  const int side = settings().maxImageSide;
-  if (!header) {
+  const auto sides = Sprite::PngHeaderSides(std::span(data, reply.body.size()));
+  const long side = settings().maxImageSide;
+  if (!sides || sides->first <= 0 || sides->second <= 0) {
     Fail(id, request.state, reply.status, "not a PNG image");
-  } else if (header->width > static_cast<std::uint32_t>(side) || header->height > static_cast<std::uint32_t>(side)) {
+  } else if (sides->first > side || sides->second > side) {
     Fail(id, request.state, reply.status,
-         "an image of " + std::to_string(header->width) + "x" + std::to_string(header->height) + " is larger than " +
+         "an image of " + std::to_string(sides->first) + "x" + std::to_string(sides->second) + " is larger than " +
              std::to_string(side) + " on a side");
   } else {
     const std::size_t bytes = reply.body.size();

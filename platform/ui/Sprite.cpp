@@ -83,6 +83,10 @@ bool Sprite::SidesFit(long width, long height, std::string& error) {
   return false;
 }
 
+std::optional<std::pair<long, long>> Sprite::PngHeaderSides(std::span<const std::uint8_t> bytes) {
+  return PngSides(bytes);
+}
+
 std::optional<std::pair<long, long>> Sprite::HeaderSides(std::span<const std::uint8_t> bytes) {
   if (auto sides = PngSides(bytes)) return sides;
   return JpegSides(bytes);

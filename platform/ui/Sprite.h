@@ -51,6 +51,8 @@ class Sprite {
   static void EndImageLibraryThread();
   /// The sides a PNG or JPEG header declares (width, height); none for other bytes.
   static std::optional<std::pair<long, long>> HeaderSides(std::span<const std::uint8_t> bytes);
+  /// The same for a PNG alone (downloads take nothing else).
+  static std::optional<std::pair<long, long>> PngHeaderSides(std::span<const std::uint8_t> bytes);
   /// True for sides of 1..MaxSide; false with the one-line reason otherwise.
   static bool SidesFit(long width, long height, std::string& error);
   /// Registers the "Sprite" asset loader (idempotent; the UISystem does it).
