@@ -18,9 +18,9 @@
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
 #include "platform/system/Trace.h"
+#include "platform/core/Printable.h"
 #include "platform/system/TraceValue.h"
-#include "platform/render/Window.h"
-#include "platform/render/WindowLoop.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
@@ -29,7 +29,7 @@ namespace {
 
 int Fail(const std::string& line) {
   // Paths and names in the line come from outside: no control character reaches the terminal.
-  std::fprintf(stderr, "doorstep: %s\n", platform::PrintableText(line).c_str());
+  std::fprintf(stderr, "doorstep: %s\n", platform::Printable(line).c_str());
   return 1;
 }
 
@@ -74,6 +74,7 @@ bool GameApp::InstallSystems(platform::Engine& engine) {
     return false;
   }
   GameSystemsOptions systems{.window = window_.get(),
+                             .backend = backend_,
                              .inputFile = options_.inputFile,
                              .autopilot = options_.autopilot,
                              .record = nullptr,
@@ -111,11 +112,20 @@ int GameApp::Run() {
     return Fail("the content folder " + options_.contentDir + " does not exist");
   if (!options_.headless) {
     std::string error;
+    backend_ = platform::WindowBackend::Load(error);
+    if (!backend_) return Fail(error);
     platform::WindowSettings settings;
     settings.width = options_.window[0];
     settings.height = options_.window[1];
-    window_ = platform::Window::Create(settings, error);
+    // The default size fits itself to a smaller display; a size the player asked for is kept or refused.
+    settings.shrinkToDisplay = !options_.windowGiven;
+    platform::WindowFailure failure = platform::WindowFailure::None;
+    window_ = backend_->OpenWindow(settings, error, &failure);
     if (!window_) {
+      if (failure == platform::WindowFailure::LargerThanDisplay) {
+        Fail("--window: " + error);
+        return kUsageError;
+      }
       Fail(error);
       return 2;
     }
@@ -135,7 +145,9 @@ int GameApp::Run() {
 
   int rc = 0;
   if (window_)
-    rc = platform::WindowLoop::Run(*engine_, *window_, {options_.frames, options_.seconds, options_.screenshot});
+    rc = backend_->RunLoop(*engine_, *window_,
+                           {options_.frames, options_.seconds, options_.screenshot,
+                            options_.dtGiven ? std::optional<float>(static_cast<float>(options_.dt)) : std::nullopt});
   else
     RunFrames(*engine_);
   if (auto* watch = engine_->GetSystem<WatchSystem>()) watch->ReportNeverSeen();

@@ -13,13 +13,16 @@
 namespace platform {
 class Engine;
 class Window;
+class WindowBackend;
 }  // namespace platform
 
 namespace app {
 
 struct GameSystemsOptions {
-  /// Draws into this window and plays through the sound device; none: a headless run.
+  /// Draws into this window and plays through the sound device, both made by the backend of the
+  /// window libraries; none: a headless run.
   platform::Window* window = nullptr;
+  const platform::WindowBackend* backend = nullptr;
   /// Scripted input (--input); empty: none.
   std::string inputFile{};
   /// The game plays itself (--autopilot); its input is also written to record when given.

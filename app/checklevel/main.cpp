@@ -14,6 +14,7 @@
 #include "app/levelpicture/LevelPicture.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/Printable.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/BuildList.h"
 #include "platform/system/Application.h"
@@ -42,8 +43,9 @@ int main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int rc = cli.exit(e);
-    return rc == 0 ? 0 : 64;
+    if (e.get_exit_code() == 0) return cli.exit(e);  // --help
+    std::cerr << "check_level: " << platform::Printable(e.what()) << " (see --help)\n";
+    return 64;
   }
 
   platform::Log::SetConsoleEnabled(false);  // the scene's own start-up lines are not problems
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
     if (build) return &*build;
     std::string error;
     build = platform::BuildList::Load(prefix + "build.json", error);
-    if (!build) std::cerr << error << "\n";
+    if (!build) std::cerr << platform::Printable(error) << "\n";
     return build ? &*build : nullptr;
   };
   if (scenes.empty()) {
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
     const auto* list = buildList();
     if (!list) return 1;
     if (!list->Contains(index)) {
-      std::cerr << "build index " << s << " is not in " << prefix << "build.json (0.." << list->count() - 1 << ")\n";
+      std::cerr << "build index " << s << " is not in " << platform::Printable(prefix) << "build.json (0.."
+                << list->count() - 1 << ")\n";
       return 64;
     }
     paths.push_back(prefix + list->at(index).path);
@@ -85,7 +88,8 @@ int main(int argc, char** argv) {
   if (!mapDir.empty()) {
     std::filesystem::create_directories(mapDir, ec);
     if (ec || !std::filesystem::is_directory(mapDir)) {
-      std::cerr << "--map: cannot make the folder " << mapDir << (ec ? ": " + ec.message() : "") << "\n";
+      std::cerr << "--map: cannot make the folder " << platform::Printable(mapDir) << (ec ? ": " + ec.message() : "")
+                << "\n";
       return 1;
     }
   }
@@ -93,7 +97,8 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const std::string& path : paths) {
     const auto problems = app::LevelCheck::Run(path);
-    for (const std::string& line : problems) std::cerr << line << "\n";
+    // Names and paths come from the scene and the command line: one problem is one line.
+    for (const std::string& line : problems) std::cerr << platform::Printable(line) << "\n";
     bool sound = problems.empty();
     // A level with problems is drawn too: the picture is where a designer sees why.
     if (!mapDir.empty()) {
@@ -101,12 +106,13 @@ int main(int argc, char** argv) {
       std::string error;
       if (!app::LevelPicture::Write(path, png, error)) {
         // A scene that did not load has said so already, in the same words.
-        if (std::find(problems.begin(), problems.end(), error) == problems.end()) std::cerr << error << "\n";
+        if (std::find(problems.begin(), problems.end(), error) == problems.end())
+          std::cerr << platform::Printable(error) << "\n";
         sound = false;
       }
     }
     if (sound)
-      std::cout << path << ": ok\n";
+      std::cout << platform::Printable(path) << ": ok\n";
     else
       ++failed;
   }

@@ -24,7 +24,7 @@ void IdleSceneFrame(benchmark::State& state) {
   platform::Engine engine;
   engine.AddSystem(std::make_unique<platform::UISystem>());
   engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
-  engine.AddSystem(std::make_unique<platform::AudioSystem>(platform::AudioSettings{.openDevice = false}));
+  engine.AddSystem(std::make_unique<platform::AudioSystem>(platform::AudioSettings{}));
   std::string error;
   auto controller = platform::AnimatorController::LoadFile(
       std::string(DOORSTEP_SOURCE_DIR) + "/content/animators/Player.json", error);

@@ -159,7 +159,7 @@ std::string Png(int side) {
 // What the net layer's worker does with an icon: off the main thread, so no frame pays for it.
 void DecodeIcon(benchmark::State& state) {
   const std::string png = Png(static_cast<int>(state.range(0)));
-  Sprite::PrepareDecoder();
+  Sprite::PrepareImageLibrary();
   std::string error;
   for (auto _ : state)
     benchmark::DoNotOptimize(
@@ -174,6 +174,8 @@ BENCHMARK(DecodeIcon)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
 // headless runs do), hands it over and shows it in the panel. CPU time is the main thread's share:
 // the decoding itself runs on the worker.
 void IconFrame(benchmark::State& state) {
+  // The icon is decoded as a program that draws decodes it (headless, only its header is read).
+  Sprite::UseDecoder(&Sprite::Decode, &Sprite::PrepareImageLibrary, &Sprite::EndImageLibraryThread);
   app::RegisterAllTypes();
   Log::SetConsoleEnabled(false);
   const fs::path data = fs::temp_directory_path() / ("doorstep-bench-icon-" + std::to_string(::getpid()));

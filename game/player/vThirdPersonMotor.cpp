@@ -277,6 +277,7 @@ DOORSTEP_TYPE(vThirdPersonMotor) {
       .Field("jumpWithRigidbodyForce", &M::jumpWithRigidbodyForce)
       .Field("jumpAndRotate", &M::jumpAndRotate)
       .Field("jumpTimer", &M::jumpTimer)
+      .Above(0)  // the jump counts down from it
       .Field("jumpHeight", &M::jumpHeight)
       .Field("airSpeed", &M::airSpeed)
       .Field("airSmooth", &M::airSmooth)

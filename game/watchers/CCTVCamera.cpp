@@ -13,9 +13,12 @@
 using namespace platform;
 
 DOORSTEP_TYPE(CCTVCamera) {
+  // As the radar's (content/README.md, "Limits"); the timer is counted to and divided by.
   r.Field("radarRotationSpeed", &CCTVCamera::radarRotationSpeed)
+      .Range(-10, 10)
       .Field("radarRotationAngle", &CCTVCamera::radarRotationAngle)
       .Field("timeToSpotPlayer", &CCTVCamera::timeToSpotPlayer)
+      .Above(0)
       .Field("cam", &CCTVCamera::cam)
       .Required()
       .Field("projector", &CCTVCamera::projector)

@@ -17,10 +17,14 @@
 using namespace platform;
 
 DOORSTEP_TYPE(Radar) {
+  // Caps far above any level (content/README.md, "Limits"); the timer is counted to and divided by.
   r.Field("radarRotationAngle", &Radar::radarRotationAngle)
       .Field("radarRotationSpeed", &Radar::radarRotationSpeed)
+      .Range(-10, 10)
       .Field("timeToSpotPlayer", &Radar::timeToSpotPlayer)
+      .Above(0)
       .Field("viewDistance", &Radar::viewDistance)
+      .Range(0, 100)
       .Field("_AI", &Radar::_AI)
       .Required()
       .Field("spotLight", &Radar::spotLight)

@@ -37,7 +37,10 @@ Engine::~Engine() {
   FlushDestroyed();
   routines_.StopAll();
   delayedCalls_.Clear();
-  while (!systems_.empty()) systems_.pop_back();
+  while (!systems_.empty()) {
+    systemKeys_.pop_back();  // a system going is no longer found, even from its own destructor
+    systems_.pop_back();
+  }
   objects_.clear();
   gCurrent = nullptr;
 }

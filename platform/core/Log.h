@@ -1,5 +1,6 @@
 #pragma once
 // The platform log: plain lines to stderr and to every listener (the trace, test captures).
+// Every line is written through Printable: control characters and invalid UTF-8 come out escaped.
 #include <functional>
 #include <string>
 #include <string_view>

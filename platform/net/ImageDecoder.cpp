@@ -1,6 +1,7 @@
 #include "platform/net/ImageDecoder.h"
 
 #include <span>
+#include <vector>
 
 #include "platform/ui/Sprite.h"
 
@@ -47,8 +48,10 @@ void ImageDecoder::Work() {
     jobs_.pop_front();
     lock.unlock();
     Result result{job.id, nullptr, {}};
+    // Decoded by the decoder in use (a window run); headless, the icon is known by its header.
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(job.bytes.data());
-    result.image = Sprite::Decode(std::span(bytes, job.bytes.size()), result.error, job.name);
+    result.image =
+        Sprite::FromEncoded(std::vector<std::uint8_t>(bytes, bytes + job.bytes.size()), result.error, job.name);
     job = {};  // the download's bytes go here, off the main thread too
     lock.lock();
     results_.push_back(std::move(result));

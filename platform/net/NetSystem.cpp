@@ -4,9 +4,9 @@
 #include <chrono>
 #include <span>
 
+#include "platform/core/Printable.h"
 #include "platform/core/Time.h"
-#include "platform/net/CurlTransport.h"
-#include "platform/net/PngHeader.h"
+#include "platform/net/LazyTransport.h"
 #include "platform/net/UrlRule.h"
 #include "platform/system/Trace.h"
 #include "platform/system/TraceValue.h"
@@ -23,7 +23,7 @@ long Milliseconds(float seconds) { return static_cast<long>(seconds * 1000.0f); 
 
 NetSystem::NetSystem(NetOptions options)
     : headless_(options.headless), transport_(std::move(options.transport)), settings_(std::move(options.settings)) {
-  if (!transport_) transport_ = std::make_unique<CurlTransport>();
+  if (!transport_) transport_ = std::make_unique<LazyTransport>();
   // Icons are decoded on a worker thread: the decoder is made ready here, on the main thread.
   Sprite::PrepareDecoder();
   active = this;
@@ -49,7 +49,7 @@ HttpRequest NetSystem::Get(std::string url, HttpKind kind) {
   const std::uint64_t id = nextId_++;
   if (std::string refusal = UrlRule::Refusal(state->url, outsideHostsAllowed()); !refusal.empty())
     Fail(id, state, 0,
-         refusal == UrlRule::HeadlessRefusal ? refusal : "refused " + PrintableText(state->url) + ": " + refusal);
+         refusal == UrlRule::HeadlessRefusal ? refusal : "refused " + Printable(state->url) + ": " + refusal);
   else
     Begin(id, state->url, state, 0);
   return HttpRequest(state);
@@ -101,8 +101,7 @@ bool NetSystem::Handle(HttpReply reply) {
     }
     // Each hop meets the rules of the first link: no redirect leads to a file or an outside host.
     if (std::string refusal = UrlRule::Refusal(reply.location, outsideHostsAllowed()); !refusal.empty()) {
-      Fail(id, request.state, reply.status,
-           "refused the redirect to " + PrintableText(reply.location) + ": " + refusal);
+      Fail(id, request.state, reply.status, "refused the redirect to " + Printable(reply.location) + ": " + refusal);
       return false;
     }
     inFlight_[id].deadline = request.deadline;
@@ -121,13 +120,13 @@ bool NetSystem::Handle(HttpReply reply) {
     return false;
   }
   const auto* data = reinterpret_cast<const std::uint8_t*>(reply.body.data());
-  const auto header = PngHeader::Read(std::span(data, reply.body.size()));
-  const int side = settings().maxImageSide;
-  if (!header) {
+  const auto sides = Sprite::PngHeaderSides(std::span(data, reply.body.size()));
+  const long side = settings().maxImageSide;
+  if (!sides || sides->first <= 0 || sides->second <= 0) {
     Fail(id, request.state, reply.status, "not a PNG image");
-  } else if (header->width > static_cast<std::uint32_t>(side) || header->height > static_cast<std::uint32_t>(side)) {
+  } else if (sides->first > side || sides->second > side) {
     Fail(id, request.state, reply.status,
-         "an image of " + std::to_string(header->width) + "x" + std::to_string(header->height) + " is larger than " +
+         "an image of " + std::to_string(sides->first) + "x" + std::to_string(sides->second) + " is larger than " +
              std::to_string(side) + " on a side");
   } else {
     const std::size_t bytes = reply.body.size();

@@ -93,6 +93,13 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
     }
     m->transparent = j["transparent"].get<bool>();
   }
+  if (j.contains("hazard")) {
+    if (!j["hazard"].is_boolean()) {
+      error = Printable(origin + ": \"hazard\" must be true or false");
+      return nullptr;
+    }
+    m->hazard = j["hazard"].get<bool>();
+  }
   if (j.contains("unlit")) {
     float unlit = 0;
     if (!FloatValue(j["unlit"], unlit)) {

@@ -15,7 +15,7 @@ int WindowLoop::Run(Engine& engine, Window& window, const Limits& limits) {
     return limits.seconds && elapsed >= *limits.seconds;
   };
   while (!done() && window.PumpEvents()) {
-    const float dt = window.frameTime();
+    const float dt = limits.fixedFrameTime ? *limits.fixedFrameTime : window.frameTime();
     engine.Frame(dt);
     ++frame;
     elapsed += dt;

@@ -40,7 +40,8 @@ bool Fill(const std::shared_ptr<const JsonDocument>& doc, std::type_index type, 
   try {
     RefusingResolver none("a settings record cannot refer to scene objects");
     FieldWriter writer(none);
-    writer.WriteRecord(*info, record, doc->root(), SpecLocation{doc.get(), "", ""}, "", ignoreUnknownKeys);
+    SpecSteps steps;
+    writer.WriteRecord(*info, record, doc->root(), SpecLocation{&steps, steps.Root(doc.get())}, "", ignoreUnknownKeys);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -3,6 +3,7 @@
 #include "game/flow/Constant.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Printable.h"
 #include "platform/core/Reflect.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/system/Application.h"
@@ -74,7 +75,7 @@ std::string ZEL_Ads::RateLink(bool report) {
   std::string link = client ? client->GetRateGameLink() : std::string();
   // The prompt would offer a rating that cannot open: no link rather than that.
   if (!link.empty() && !Application::IsOpenableURL(link)) {
-    if (report) Log::Warning("Rate Link refused, not an http, https or market link: " + PrintableText(link));
+    if (report) Log::Warning("Rate Link refused, not an http, https or market link: " + Printable(link));
     link.clear();
   }
   return link;

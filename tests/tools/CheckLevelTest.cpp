@@ -177,6 +177,13 @@ const std::vector<Case>& Cases() {
          Object(s, "level")["components"][0]["fields"]["targets"] = {"house1/bell", "house2/bell"};
        },
        "the last target 'house2/bell' has no FinishPoint"},
+      // Ids and names from the file reach the terminal escaped, one problem to a line.
+      {"ControlCharactersInAnIdStayOnOneLine",
+       [](json& s) {
+         s["objects"].push_back(Box("post\x1b[2J\nBELL", 0, 1, 0, 0.3f, 2, 0.3f));
+         Object(s, "level")["components"][0]["fields"]["targets"] = {"house1/bell", "post\x1b[2J\nBELL", "exit"};
+       },
+       "target 1 'post\\x1b[2J\\nBELL' has no BellRing"},
   };
   return cases;
 }

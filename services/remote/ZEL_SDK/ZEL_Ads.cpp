@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Printable.h"
 #include "platform/scene/RecordJson.h"
 #include "platform/scene/Resources.h"
 #include "platform/system/Application.h"
@@ -30,7 +31,7 @@ std::uint32_t Crc(std::string_view bytes) {
 }
 
 void Refuse(const std::string& what) {
-  platform::Log::Warning("ZEL cache " + platform::PrintableText(ZEL_Ads::Path()) + ": " + what + "; it is not used");
+  platform::Log::Warning("ZEL cache " + platform::Printable(ZEL_Ads::Path()) + ": " + what + "; it is not used");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Printable.h"
 #include "platform/core/Reflect.h"
 #include "platform/net/Http.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -28,7 +29,7 @@ std::string CreativeGroupNameFault(const std::string& name) {
                      std::all_of(name.begin(), name.end(),
                                  [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; });
   if (plain) return {};
-  return "the creative group name '" + PrintableText(name.substr(0, 80)) + "' is not a plain file name";
+  return "the creative group name '" + Printable(name.substr(0, 80)) + "' is not a plain file name";
 }
 
 }  // namespace

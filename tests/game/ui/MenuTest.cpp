@@ -169,3 +169,20 @@ TEST_F(MainMenuScene, WithoutTheLinkFileTheButtonsStayIdleAndSayWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link with a terminal sequence and a line break is refused, and the refusal shows it escaped.
+TEST_F(MainMenuScene, ALinkWithControlCharactersIsRefusedInOneEscapedLine) {
+  TempContent content;
+  content.Write("resources/Links.json", R"({"FacebookPage": "https://example.org/\u001b[2J\nnext"})");
+  LogCapture log;
+  Engine engine;
+  auto& menu = engine.CreateObject("Menu").AddComponent<MainMenu>();
+  menu.Facebook();
+  const auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "OpenURL: refused https://example.org/\\x1b[2J\\nnext (only http, https and market links open)");
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/MixerDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -141,7 +142,7 @@ TEST(AudioListenerVolume, ScalesEverySoundIncludingThoseAlreadyPlaying) {
 TEST(AudioDevice, AFailedDeviceLeavesTheGameSilentButTracking) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   platform::LogCapture log;
-  AudioScene s(platform::AudioSettings{.openDevice = true});
+  AudioScene s(platform::AudioSettings{.openDevice = &platform::MixerDevice::Open});
   unsetenv("SDL_AUDIODRIVER");
   EXPECT_FALSE(s.audio.hasDevice());
   ASSERT_EQ(log.Lines().size(), 1u);
@@ -152,7 +153,7 @@ TEST(AudioDevice, AFailedDeviceLeavesTheGameSilentButTracking) {
 
 TEST(AudioDevice, TheDummyDriverPlaysOnMixerChannels) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  AudioScene s(platform::AudioSettings{.openDevice = true});
+  AudioScene s(platform::AudioSettings{.openDevice = &platform::MixerDevice::Open});
   unsetenv("SDL_AUDIODRIVER");
   ASSERT_TRUE(s.audio.hasDevice());
   s.source.PlayOneShot(AudioClip::Tone(0.5f, 440.0f));

@@ -201,7 +201,8 @@ TEST_F(NetFixture, EveryHeadlessTransferEndsWithinItsLimitsAndIsDeliveredInTheNe
        "https://outside.example/x.txt: outside hosts are off"},
       {"not a PNG", "/ok.txt", HttpKind::Image, 200, "not a PNG image"},
       {"60000x60000 header", "/huge.png", HttpKind::Image, 200, "60000x60000 is larger than 512 on a side"},
-      {"undecodable PNG", "/broken.png", HttpKind::Image, 200, "cannot decode the image"},
+      // Headless, an icon is known by its header; where something draws it is decoded (below).
+      {"undecodable PNG, headless", "/broken.png", HttpKind::Image, 200, ""},
       {"file link", "file:///etc/passwd", HttpKind::Text, 0, "refused file:///etc/passwd: only https links"},
       {"ftp link", "ftp://127.0.0.1/x", HttpKind::Text, 0, "only https links"},
       {"http to an outside host", "http://outside.example/x.txt", HttpKind::Text, 0, "only https links"},
@@ -235,6 +236,8 @@ TEST_F(NetFixture, EveryHeadlessTransferEndsWithinItsLimitsAndIsDeliveredInTheNe
 }
 
 TEST_F(NetFixture, RepliesCarryTheirTextAndDecodedImage) {
+  // Decoded as a program that draws decodes it (a headless one knows the icon by its header).
+  Sprite::UseDecoder(&Sprite::Decode, &Sprite::PrepareImageLibrary, &Sprite::EndImageLibraryThread);
   Net(true);
   HttpRequest text = Http::GetText(Url("/hop"));
   HttpRequest image = Http::GetImage(Url("/icon.png"));
@@ -246,6 +249,11 @@ TEST_F(NetFixture, RepliesCarryTheirTextAndDecodedImage) {
   ASSERT_TRUE(direct) << error;
   EXPECT_EQ(image.image()->width(), direct->width());
   EXPECT_EQ(image.image()->pixels(), direct->pixels());
+  HttpRequest broken = Http::GetImage(Url("/broken.png"));
+  Step();
+  EXPECT_FALSE(broken.ok());
+  EXPECT_NE(broken.error().find("cannot decode the image"), std::string::npos) << broken.error();
+  Sprite::UseDecoder(nullptr);
 }
 
 TEST_F(NetFixture, AWindowFrameNeverWaitsForATransfer) {

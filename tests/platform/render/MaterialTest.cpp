@@ -15,16 +15,18 @@ using namespace platform;
 
 TEST(Material, ParsesEveryKeyAndDefaultsTheRest) {
   std::string error;
-  auto m =
-      Material::Parse(R"({"color": [0, 0, 1, 0.4], "emission": [0.2, 0, 0], "transparent": true})", "cone.json", error);
+  auto m = Material::Parse(R"({"color": [0, 0, 1, 0.4], "emission": [0.2, 0, 0], "transparent": true, "hazard": true})",
+                           "cone.json", error);
   ASSERT_TRUE(m) << error;
   EXPECT_EQ(m->color, (Color{0, 0, 1, 0.4f}));
   EXPECT_EQ(m->emissionColor, (Color{0.2f, 0, 0, 1}));
   EXPECT_TRUE(m->transparent);
+  EXPECT_TRUE(m->hazard);
   auto plain = Material::Parse("{}", "plain.json", error);
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->color, (Color{1, 1, 1, 1}));
   EXPECT_FALSE(plain->transparent);
+  EXPECT_FALSE(plain->hazard);
 }
 
 TEST(Material, RefusesMalformedFilesNamingThePathAndTheFault) {
@@ -38,6 +40,7 @@ TEST(Material, RefusesMalformedFilesNamingThePathAndTheFault) {
       {"{\"color\": [1, 0]}", "\"color\" must be an array of 3 or 4 numbers"},
       {"{\"color\": [1, \"red\", 0]}", "\"color\"[1] is not a number"},
       {"{\"transparent\": 1}", "\"transparent\" must be true or false"},
+      {"{\"hazard\": \"yes\"}", "\"hazard\" must be true or false"},
       // Past the float range a conversion is undefined; past the double range the parser throws.
       {"{\"color\": [1e300, 0, 0]}", "\"color\"[0] is out of range for a float"},
       {"{\"emission\": [0, 0, -3.5e38]}", "\"emission\"[2] is out of range for a float"},

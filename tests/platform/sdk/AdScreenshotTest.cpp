@@ -11,6 +11,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/sdk/Sdks.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/system/Application.h"
@@ -57,7 +58,8 @@ TEST(AdScreenshot, ABannerAtTheBottomAndAnInterstitialOverEverything) {
   Assets::SetRoot(DOORSTEP_SOURCE_DIR "/content");
   {
     Engine engine;
-    ASSERT_TRUE(app::InstallGameSystems(engine, {.window = window.get()}, error)) << error;
+    ASSERT_TRUE(app::InstallGameSystems(engine, {.window = window.get(), .backend = &LinkedWindowBackend()}, error))
+        << error;
     // The small scene: a blue backdrop with a line of text.
     GameObject& canvas = engine.CreateObject("Canvas");
     canvas.AddComponent<Canvas>().referenceResolution = {1280, 720};
