@@ -95,6 +95,7 @@ struct Autopilot::Level {
   int hidingPlaceSeen = 0;  // looks in a row that found it watched
   int leastSeen = 255;      // the fewest points of the round that see a place found so far
   Cell searchStart = 0;     // where the hiding place is sought from
+  bool shown = false;       // a watcher showed the player's cell at the last look (not a guess)
   float lastPress = -1e9f;
   float waitingSince = -1.0f;
   Vector2 stuckCheck{0.0f};
@@ -174,7 +175,7 @@ void Autopilot::Slice() {
   bool looked = true;
   switch (stage_) {
     case Stage::Idle:
-      // Where the residents will look, then what the watchers show now, then what the cells
+      // What the watchers show now, then where the residents will look, then what the cells
       // cost and the decision: marked aside, so a search under way reads a whole look.
       if (Time::time() < nextThink_) {
         looked = false;
@@ -182,11 +183,12 @@ void Autopilot::Slice() {
       }
       nextThink_ = Time::time() + kThinkInterval;
       l.next->Clear();
-      l.lookout.Foresee(*l.next);
+      l.lookout.Look(*l.next);
+      if (const auto at = PlayerCell()) l.shown = l.next->Seen(*at);
       stage_ = Stage::Look;
       break;
     case Stage::Look:
-      l.lookout.Look(*l.next);
+      l.lookout.Foresee(*l.next);
       stage_ = Stage::Decide;
       break;
     case Stage::Decide:
@@ -282,6 +284,12 @@ void Autopilot::Think() {
       PlanTo(*start, *goal, true);
       return;
     }
+    // Where a watcher will look soon, not yet where one looks: on by the cheapest way past,
+    // which leaves that ground as it can; turning back through it is no safer.
+    if (!l.shown) {
+      PlanTo(*start, *goal, true, true);
+      return;
+    }
     fleeing = "seen on the way";
   } else if (l.rung) {
     if ((job_ == Job::PriceRound || job_ == Job::FindHidingPlace) && l.priced == l.rung) return;  // still sought
@@ -320,9 +328,10 @@ void Autopilot::Think() {
   l.progress = 0;
 }
 
-void Autopilot::PlanTo(Cell start, Cell goal, bool patient) {
+void Autopilot::PlanTo(Cell start, Cell goal, bool patient, bool through) {
   Level& l = *level_;
   const Job job = patient ? Job::Go : Job::Hide;
+  goThrough_ = through;
   if (job_ == job && jobGoal_ == goal) {
     // The search for this way goes on; meanwhile the old way is followed while it is clear.
     if (patient) StopShortOfSight();
@@ -407,6 +416,10 @@ void Autopilot::RouteFound(bool patient) {
   }
   if (!patient) {
     SetMode(Mode::Hide, jobWhy_);
+    return;
+  }
+  if (goThrough_) {
+    SetMode(Mode::Go, "on past where they will look");
     return;
   }
   // Wait while the way just ahead is watched (as the last look saw it); after a while, go the

@@ -62,7 +62,9 @@ class Autopilot : public platform::EngineSystem {
   void Slice();
   void Think();
   void Steer();
-  void PlanTo(std::size_t start, std::size_t goal, bool patient);
+  /// A route to goal: patient, it waits while the way just ahead is watched (unless it is going
+  /// through); else it is the way to hide.
+  void PlanTo(std::size_t start, std::size_t goal, bool patient, bool through = false);
   void Begin(Job job, std::size_t goal = 0, const std::string& why = {});
   void AdvanceJob(bool alone);
   void SeekHidingPlace();
@@ -87,6 +89,7 @@ class Autopilot : public platform::EngineSystem {
   Job job_ = Job::None;
   std::size_t jobGoal_ = 0;
   std::string jobWhy_;
+  bool goThrough_ = false;  // the route searched for goes on through ground about to be watched
   std::chrono::nanoseconds lastFrame_{0};
   std::chrono::nanoseconds lastFrameWork_{0};
   std::chrono::nanoseconds preparationTime_{0};

@@ -41,7 +41,7 @@ bool CostLayers::AdvanceRound(std::size_t points) {
   if (priced_) return true;
   for (const std::size_t end = std::min(round_.points.size(), counted_ + points); counted_ < end; ++counted_) {
     hidden_.Clear();
-    hidden_.Fan(round_.points[counted_], 0.0f, 360.0f, round_.radius, 144, 0.5f);
+    hidden_.Fan(round_.points[counted_], 0.0f, 360.0f, round_.radius, 144, 0.5f, SightMap::kConeEye);
     const auto seen = hidden_.seenRows();
     const std::size_t first = hidden_.seenRowsStart();
     for (std::size_t k = 0; k < seen.size(); ++k)

@@ -31,7 +31,7 @@ constexpr float kBodyRadius = 1.4f;  // a resident catches the player it touches
 constexpr float kForesight = 2.0f;
 constexpr int kForesightSamples = 3;
 constexpr float kBeamWiden = 16.0f;
-constexpr float kCameraMargin = 0.8f;
+constexpr float kCameraMargin = 0.4f;
 constexpr float kCarRadius = 3.0f;
 // A round is looked from every this many metres, not only at its points: it looks as it walks.
 constexpr float kRoundStep = 1.0f;
@@ -66,7 +66,7 @@ void Lookout::Look(SightMap& sights) const {
     const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
     if (!mesh || mesh->vertices().size() < 3) {
       sights.Fan(apex, YawOf(t.forward()), cone->viewAngle + 2 * kConeWiden, cone->viewRadius + kConeMargin, 48,
-                 kConeMargin);
+                 kConeMargin, SightMap::kConeEye);
       continue;
     }
     // The drawn fan, pushed out by the margin and opened a little at both sides.
@@ -173,7 +173,7 @@ void Lookout::ForeseeRound(const FollowAI& ai, SightMap& sights) const {
     if (on)
       sights.Fan(at, std::atan2(facing.x, facing.y) * 180.0f / 3.14159265f,
                  std::min(360.0f, cone->viewAngle + 2 * (cone->radarRotationAngle + kConeWiden)),
-                 cone->viewRadius + kConeMargin, 28, kConeMargin);
+                 cone->viewRadius + kConeMargin, 28, kConeMargin, SightMap::kConeEye);
   }
 }
 

@@ -84,9 +84,9 @@ void SightMap::FillPolygon(std::span<const Vector2> corners) {
   }
 }
 
-void SightMap::Fan(Vector2 apex, float yaw, float angle, float radius, int rays, float reach) {
+void SightMap::Fan(Vector2 apex, float yaw, float angle, float radius, int rays, float reach, Eye eye) {
   rays = std::max(rays, 2);
-  if constexpr (!kSeesOutOfSolids)
+  if (eye == Eye::BlindInside)
     if (const auto c = grid_.CellOf(Vector3(apex.x, 0.0f, apex.y)); c && grid_.Opaque(*c)) return;
   corners_.clear();
   corners_.push_back(apex);

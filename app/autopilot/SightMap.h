@@ -32,15 +32,18 @@ class SightMap {
 
   /// Marks the cells whose centres lie inside a simple polygon on the floor (x, z).
   void FillPolygon(std::span<const platform::Vector2> corners);
-  /// Whether a watcher whose eye stands inside a solid (a resident indoors) sees out of it, as
-  /// the game's watchers do, or sees nothing. Every fan of sight the autopilot foresees, of the
-  /// watchers now and of a round it hides from, follows this one rule.
-  static constexpr bool kSeesOutOfSolids = true;
+  /// What a watcher sees whose eye stands inside a solid: out of it (a radar on its post), or
+  /// nothing (a resident indoors).
+  enum class Eye { SeesOut, BlindInside };
+  /// The one rule for the residents' cones, wherever the autopilot foresees them (as they are,
+  /// along their rounds, from a round it hides from): blind indoors, as the game's cones are.
+  static constexpr Eye kConeEye = Eye::BlindInside;
 
   /// A fan of sight from apex: `rays` lines spread evenly over angle degrees about yaw (degrees,
   /// 0 along +z, clockwise seen from above), each stopped by the first opaque cell after any the
-  /// apex stands in (see kSeesOutOfSolids), plus reach beyond where they stop.
-  void Fan(platform::Vector2 apex, float yaw, float angle, float radius, int rays, float reach = 0.0f);
+  /// apex stands in (or none at all for an eye blind inside), plus reach beyond where they stop.
+  void Fan(platform::Vector2 apex, float yaw, float angle, float radius, int rays, float reach = 0.0f,
+           Eye eye = Eye::SeesOut);
   void Disc(platform::Vector2 centre, float radius);
   /// A footprint grown by margin on every side.
   void Area(const Footprint& f, float margin);

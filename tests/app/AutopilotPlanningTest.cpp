@@ -213,7 +213,7 @@ TEST(AutopilotRoutes, ASearchTakenALittleAtATimeFindsTheCheapestRouteWithinItsBu
   EXPECT_FALSE(walled.ended().has_value());
 }
 
-TEST(AutopilotSight, AFanStopsAtAWallButAWatcherInsideAHouseSeesOut) {
+TEST(AutopilotSight, AFanStopsAtAWallAndAnEyeInsideASolidSeesOutOrNothing) {
   // A house 4 m square round (0, 0), and a wall 1 m thick across x = -6.
   const FootGrid grid(Floor(), {Wall({0, 0}, {2, 2}), Wall({-6, 0}, {0.5f, 10})});
   SightMap sight(grid);
@@ -221,17 +221,20 @@ TEST(AutopilotSight, AFanStopsAtAWallButAWatcherInsideAHouseSeesOut) {
   sight.Fan({4, 0}, -90.0f, 20.0f, 9.0f, 16);
   EXPECT_TRUE(sight.Seen(At(grid, 3, 0)));
   EXPECT_FALSE(sight.Seen(At(grid, -3, 0)));
-  // From inside the house the walls do not count, until the wall beyond; or it sees nothing,
-  // as the autopilot's one rule for watchers indoors says.
+  // From inside the house: a radar on its post sees out, the walls not counting, until the wall
+  // beyond; a resident indoors sees nothing at all.
   sight.Clear();
   sight.Fan({0, 0}, -90.0f, 20.0f, 9.0f, 16);
-  EXPECT_EQ(sight.Seen(At(grid, -3, 0)), SightMap::kSeesOutOfSolids);
-  EXPECT_EQ(sight.Seen(At(grid, -5.2f, 0)), SightMap::kSeesOutOfSolids);
+  EXPECT_TRUE(sight.Seen(At(grid, -3, 0)));
+  EXPECT_TRUE(sight.Seen(At(grid, -5.2f, 0)));
   EXPECT_FALSE(sight.Seen(At(grid, -7.5f, 0)));
   EXPECT_FALSE(sight.Seen(At(grid, 3, 0)));  // behind the watcher
-  if constexpr (!SightMap::kSeesOutOfSolids) {
-    EXPECT_EQ(std::count(sight.cells().begin(), sight.cells().end(), 1), 0);
-  }
+  sight.Clear();
+  sight.Fan({0, 0}, -90.0f, 20.0f, 9.0f, 16, 0.5f, SightMap::Eye::BlindInside);
+  EXPECT_EQ(std::count(sight.cells().begin(), sight.cells().end(), 1), 0);
+  // Once out of the door it sees as any other.
+  sight.Fan({-2.6f, 0}, -90.0f, 20.0f, 9.0f, 16, 0.0f, SightMap::Eye::BlindInside);
+  EXPECT_TRUE(sight.Seen(At(grid, -5.2f, 0)));
 }
 
 TEST(AutopilotSight, APolygonMarksTheCellsWhoseCentresLieInside) {

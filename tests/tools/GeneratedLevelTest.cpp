@@ -200,8 +200,9 @@ TEST(GeneratedStreetWithoutGround, TheAutopilotSaysOnceThatItCannotPlayAndStands
   EXPECT_NE(run.err.find("no \"Ground\""), std::string::npos) << run.err;
 }
 
-// A street with a radar by the first house, and one value of the level file pushed as far as a
-// float goes: the autopilot still plays it, over the cells of its floor, to the first bell.
+// A street with a radar by the first house, and one value of the level file pushed to the far end
+// of what a level may hold (farther is refused when it loads): the autopilot still plays it, over
+// the cells of its floor, to the first bell.
 struct FarValue {
   const char* name;
   const char* id;  // the object whose overrides take the patch
@@ -230,11 +231,10 @@ TEST_P(GeneratedStreetWithAFarValue, TheAutopilotStillPlaysIt) {
   TempFolder dir;
   const std::string content = ContentWith(street, dir);
   const std::string trace = dir.path() + "/trace.jsonl";
-  const RunResult run =
-      Execute(std::string(DOORSTEP_BINARY) + " --headless --content " + content +
-                  " --scene 2 --seed 0 --seconds 30 --autopilot --data-dir " + dir.path() + "/data --trace " + trace,
-              dir);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const ProgramResult run =
+      RunProgram({DOORSTEP_BINARY, "--headless", "--content", content, "--scene", "2", "--seed", "0", "--seconds", "30",
+                  "--autopilot", "--data-dir", dir / "data", "--trace", trace});
+  ASSERT_EQ(run.exitCode, 0) << run.Describe();
   EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
   int rings = 0;
   std::ifstream in(trace);
@@ -246,11 +246,11 @@ TEST_P(GeneratedStreetWithAFarValue, TheAutopilotStillPlaysIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, GeneratedStreetWithAFarValue,
-    testing::Values(
-        FarValue{"ConeRadius", "house1", R"({"fieldOfView": {"fields": {"FieldOfView": {"viewRadius": 3e38}}}})"},
-        FarValue{"RadarDistance", "radar1", R"({"radar": {"fields": {"Radar": {"viewDistance": 3e38}}}})"},
-        FarValue{"RadarSpin", "radar1", R"({"radar": {"fields": {"Radar": {"radarRotationSpeed": 3e38}}}})"},
-        FarValue{"RoutePoint", "house1", R"({"routeGate": {"transform": {"position": [1e7, 0, 5.6]}}})"}),
+    testing::Values(FarValue{"ConeRadius", "house1",
+                             R"({"fieldOfView": {"fields": {"FieldOfView": {"viewRadius": 100}}}})"},
+                    FarValue{"RadarDistance", "radar1", R"({"radar": {"fields": {"Radar": {"viewDistance": 100}}}})"},
+                    FarValue{"RadarSpin", "radar1", R"({"radar": {"fields": {"Radar": {"radarRotationSpeed": 10}}}})"},
+                    FarValue{"RoutePoint", "house1", R"({"routeGate": {"transform": {"position": [-30, 0, 5.6]}}})"}),
     [](const testing::TestParamInfo<FarValue>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedStreet,
