@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/StrictJson.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace {
@@ -98,21 +99,29 @@ int Run(const std::string& doorstep, const fs::path& replay) {
     std::cerr << expectPath << " has no replay " << replay << "\n";
     return 1;
   }
-  std::ifstream expectIn(expectPath);
-  if (!expectIn) {
+  json expect;
+  std::string error;
+  // The same strict reading as the game's own small files: a misspelt key ("in_ordr") would
+  // otherwise leave a replay checking nothing.
+  const auto read = [&](const platform::StrictJson::Node& root) {
+    const auto file = root.Members({"seconds", "in_order", "absent", "prefs", "watch"}, "an expectation");
+    const auto seconds = file.Require("seconds");
+    if (!seconds.isNumber() || seconds.Number() <= 0 || seconds.Number() > kMaxSeconds)
+      seconds.Fail("expected a number above 0 and at most 120");
+    for (const char* list : {"in_order", "absent"})
+      if (auto events = file.Find(list))
+        for (const auto& e : events->Elements()) (void)e.Map();
+    if (auto prefs = file.Find("prefs")) (void)prefs->Map();
+    if (auto watch = file.Find("watch"))
+      for (const auto& w : watch->Elements()) (void)w.String();
+    expect = root.json();
+  };
+  if (!fs::exists(expectPath)) {
     std::cerr << replay << " has no " << expectPath.filename() << " beside it\n";
     return 1;
   }
-  json expect;
-  try {
-    expect = json::parse(expectIn);
-  } catch (const std::exception& e) {
-    std::cerr << expectPath << ": " << e.what() << "\n";
-    return 1;
-  }
-  if (!expect.is_object() || !expect.contains("seconds") || !expect["seconds"].is_number() ||
-      expect["seconds"].get<double>() <= 0 || expect["seconds"].get<double>() > kMaxSeconds) {
-    std::cerr << expectPath << ": \"seconds\" must be a number above 0 and at most 120\n";
+  if (!platform::StrictJson::Load(expectPath.string(), "the expectation", {1u << 20, 16}, read, error)) {
+    std::cerr << error << "\n";
     return 1;
   }
   return Check(doorstep, name, scene, expect, " --input " + Quote(replay.string()));
