@@ -128,8 +128,7 @@ class Indexer {
       const std::size_t keyStart = i_;
       i_ = StringEnd(i_);
       std::string key = Key(keyStart, i_);
-      if (!seen.insert(key).second)
-        throw Refusal{keyStart, AtPointer(Pointer(), "duplicate key '" + key + "'")};
+      if (!seen.insert(key).second) throw Refusal{keyStart, AtPointer(Pointer(), "duplicate key '" + key + "'")};
       const auto member = object.find(key);
       if (member == object.end()) return;  // cannot be: the text is what was parsed
       doc_.places[&*member].key = keyStart;
@@ -198,7 +197,8 @@ bool StrictJson::Parse(std::string_view text, const std::string& name, const Lim
     error = Printable(name) + place + ": " + Printable(r.reason);
     return false;
   };
-  if (text.size() > limits.maxBytes) return refuse({kNoPlace, "larger than " + std::to_string(limits.maxBytes) + " bytes"});
+  if (text.size() > limits.maxBytes)
+    return refuse({kNoPlace, "larger than " + std::to_string(limits.maxBytes) + " bytes"});
   if (JsonText::NestingDepth(text) > limits.maxDepth)
     return refuse({kNoPlace, "nested deeper than " + std::to_string(limits.maxDepth) + " levels"});
   Document doc;
@@ -222,8 +222,8 @@ bool StrictJson::Load(const std::string& path, std::string_view what, const Limi
   bool opened = false;
   auto text = ReadRegularFile(path, limits.maxBytes, reason, &opened);
   if (!text) {
-    error = Printable(path) + (opened ? ": cannot read " + std::string(what) + ": " + reason
-                                      : ": cannot open " + std::string(what));
+    error = Printable(path) +
+            (opened ? ": cannot read " + std::string(what) + ": " + reason : ": cannot open " + std::string(what));
     return false;
   }
   return Parse(*text, path, limits, read, error);
@@ -308,8 +308,7 @@ std::vector<StrictJson::Node> StrictJson::Node::Elements() const {
   return out;
 }
 
-StrictJson::Object StrictJson::Node::Members(std::span<const std::string_view> allowed,
-                                             std::string_view what) const {
+StrictJson::Object StrictJson::Node::Members(std::span<const std::string_view> allowed, std::string_view what) const {
   if (!isObject()) WrongKind("an object");
   // The first unknown key in the file, whatever order the library keeps them in.
   const Json* unknown = nullptr;
@@ -335,9 +334,7 @@ StrictJson::Object StrictJson::Node::Map() const {
   return Object(*this);
 }
 
-std::string StrictJson::Node::Dump() const {
-  return value_->dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string StrictJson::Node::Dump() const { return value_->dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // ---- Object --------------------------------------------------------------------------------
 

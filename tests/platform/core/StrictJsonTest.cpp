@@ -70,9 +70,11 @@ TEST(StrictJson, EachFaultIsOneLineWithTheFileTheLineAndTheColumn) {
       {"{\"name\": \"a\", \"tags\": \"x\"}", "thing.json:1:23: /tags: expected an array, found a string"},
       {"{\"name\": \"a\", \"part\": {\"w\": 1e39}}", "thing.json:1:29: /part/w: number out of range for a float"},
       // Text that is not JSON, and numbers no double holds.
-      {"{\"name\": \"a\",\n  ]", "thing.json:2:3: syntax error while parsing object key - unexpected ']'; expected string literal"},
+      {"{\"name\": \"a\",\n  ]",
+       "thing.json:2:3: syntax error while parsing object key - unexpected ']'; expected string literal"},
       {"{\"name\": \"a\", \"size\": 1e999}", "thing.json:1:23: number overflow parsing '1e999'"},
-      {"", "thing.json:1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {"",
+       "thing.json:1:1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
       // What the file says is escaped, so the error stays one line.
       {"{\"name\": \"a\", \"b\\nad\\u001b\": 1}",
        "thing.json:1:15: unknown key 'b\\nad\\x1b' (a thing takes name, size, tags, part)"},
@@ -82,7 +84,8 @@ TEST(StrictJson, EachFaultIsOneLineWithTheFileTheLineAndTheColumn) {
 
 TEST(StrictJson, LimitsAndTheOriginOfALineInALargerFile) {
   EXPECT_EQ(Refusal("{\"name\": \"a\"}", {8, 32}), "thing.json: larger than 8 bytes");
-  EXPECT_EQ(Refusal("{\"name\": \"a\", \"tags\": [[[[\"x\"]]]]}", {1024, 4}), "thing.json: nested deeper than 4 levels");
+  EXPECT_EQ(Refusal("{\"name\": \"a\", \"tags\": [[[[\"x\"]]]]}", {1024, 4}),
+            "thing.json: nested deeper than 4 levels");
   // Brackets inside strings are not nesting.
   EXPECT_EQ(Refusal("{\"name\": \"[[[[[[\"}", {1024, 2}), "");
   // One line of a JSON-lines file: line 7, starting at column 3 of it.
@@ -112,17 +115,16 @@ TEST(StrictJson, LoadNamesTheFileKindWhenTheFileCannotBeRead) {
 TEST(StrictJson, MapsTakeAnyKeyAndNullIsAValue) {
   std::string error;
   std::vector<std::string> seen;
-  ASSERT_TRUE(StrictJson::Parse(
-      R"({"anything": {"x": 1, "y": null}})", "map.json", {},
-      [&](const StrictJson::Node& root) {
-        const auto map = root.Members({"anything"}, "a file").Require("anything").Map();
-        ASSERT_TRUE(map.Find("y"));
-        EXPECT_TRUE(map.Find("y")->isNull());
-        EXPECT_FALSE(map.Has("z"));
-        EXPECT_EQ(map.node().Dump(), R"({"x":1,"y":null})");
-        seen.push_back(map.Require("x").pointer());
-      },
-      error))
+  ASSERT_TRUE(StrictJson::Parse(R"({"anything": {"x": 1, "y": null}})", "map.json", {},
+                                [&](const StrictJson::Node& root) {
+                                  const auto map = root.Members({"anything"}, "a file").Require("anything").Map();
+                                  ASSERT_TRUE(map.Find("y"));
+                                  EXPECT_TRUE(map.Find("y")->isNull());
+                                  EXPECT_FALSE(map.Has("z"));
+                                  EXPECT_EQ(map.node().Dump(), R"({"x":1,"y":null})");
+                                  seen.push_back(map.Require("x").pointer());
+                                },
+                                error))
       << error;
   EXPECT_EQ(seen, (std::vector<std::string>{"/anything/x"}));
 }
