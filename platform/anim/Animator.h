@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/anim/AnimatorBindings.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/AnimatorStateInfo.h"
 #include "platform/core/Behaviour.h"
@@ -125,11 +126,6 @@ class Animator : public Behaviour {
     double prevTime = 0;  // before the last advance
     bool fresh = true;    // not advanced since entered
   };
-  struct Target;
-  struct TargetDeleter {
-    void operator()(Target* t) const;
-  };
-
   bool EnsureInitialized();
   void Initialize();
   AnimatorParameter* Param(int id, std::string_view name, AnimatorParameterType type, const char* use);
@@ -157,10 +153,7 @@ class Animator : public Behaviour {
   double transitionDuration_ = 0;
   std::unordered_set<int> warned_;
 
-  std::vector<std::unique_ptr<Target, TargetDeleter>> targets_;
-  std::vector<std::vector<int>> clipCurveOf_;  // [clip][target] -> curve index or -1
-  std::vector<float> snapshot_;                // target values when the transition began
-  bool bound_ = false;
+  AnimatorBindings bindings_;
 
   Vector3 deltaPosition_{0.0f};
   Quaternion deltaRotation_{1, 0, 0, 0};

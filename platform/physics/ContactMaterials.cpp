@@ -30,10 +30,10 @@ void Apply(btDispatcher& dispatcher) {
       if (r1) rel -= r1->getVelocityInLocalPoint(pt.getPositionWorldOnB() - r1->getCenterOfMassPosition());
       const btVector3 tangential = rel - pt.m_normalWorldOnB * rel.dot(pt.m_normalWorldOnB);
       const bool sliding = tangential.length2() > kSlidingSpeed * kSlidingSpeed;
-      pt.m_combinedFriction = sliding ? PhysicMaterial::Combine(ma.dynamicFriction, mb.dynamicFriction,
-                                                                ma.frictionCombine, mb.frictionCombine)
-                                      : PhysicMaterial::Combine(ma.staticFriction, mb.staticFriction,
-                                                                ma.frictionCombine, mb.frictionCombine);
+      pt.m_combinedFriction =
+          sliding
+              ? PhysicMaterial::Combine(ma.dynamicFriction, mb.dynamicFriction, ma.frictionCombine, mb.frictionCombine)
+              : PhysicMaterial::Combine(ma.staticFriction, mb.staticFriction, ma.frictionCombine, mb.frictionCombine);
       pt.m_combinedRestitution =
           PhysicMaterial::Combine(ma.bounciness, mb.bounciness, ma.bounceCombine, mb.bounceCombine);
       pt.m_combinedRollingFriction = 0;

@@ -78,8 +78,7 @@ struct MeshRay : btTriangleCallback {
 };
 
 // Exact first entry of the ray into one collider; colliders holding the origin are skipped.
-bool RayCollider(const ColliderProxy& c, const Vector3& o, const Vector3& d, float maxT, float& t,
-                        Vector3& normal) {
+bool RayCollider(const ColliderProxy& c, const Vector3& o, const Vector3& d, float maxT, float& t, Vector3& normal) {
   const WorldShape& w = c.world;
   switch (c.built.kind) {
     case ColliderShape::Kind::Box: {
@@ -160,7 +159,7 @@ struct MeshSweep : btTriangleCallback {
 
 // Exact first touch of a swept sphere; colliders it overlaps at the start are skipped.
 bool SweepCollider(const ColliderProxy& c, const Vector3& o, float r, const Vector3& d, float maxT, float& t,
-                          Vector3& point, Vector3& normal) {
+                   Vector3& point, Vector3& normal) {
   const WorldShape& w = c.world;
   switch (c.built.kind) {
     case ColliderShape::Kind::Box: {
@@ -277,7 +276,7 @@ void WorldQueries::CastThroughBroadphase(const Vector3& o, const Vector3& d, flo
     return true;
   };
   broadphase_.rayTest(Bt(o), Bt(o + d * lambda), cb, btVector3(-inflate, -inflate, -inflate),
-                     btVector3(inflate, inflate, inflate));
+                      btVector3(inflate, inflate, inflate));
 }
 
 bool WorldQueries::Raycast(const Vector3& o, const Vector3& d, float maxT, int mask, bool triggers,
@@ -362,8 +361,7 @@ void WorldQueries::OverlapSphere(const Vector3& centre, float r, int mask, bool 
     return true;
   };
   broadphase_.aabbTest(Bt(centre - Vector3(r)), Bt(centre + Vector3(r)), cb);
-  std::sort(found.begin(), found.end(),
-            [](const ColliderProxy* a, const ColliderProxy* b) { return a->seq < b->seq; });
+  std::sort(found.begin(), found.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->seq < b->seq; });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   out.clear();
   for (const ColliderProxy* c : found) out.push_back(c->collider);
