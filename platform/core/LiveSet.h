@@ -7,8 +7,10 @@
 
 namespace platform {
 
-/// Members join in OnEnable and leave in OnDisable and their destructor. The order is sorted
-/// again only after scene order changed, so a frame with an unchanged scene costs one check.
+/// Members join in OnEnable and leave in OnDisable and their destructor; joining twice is joining
+/// once. Every system reads its set in scene order (see platform/README.md, "Live sets"), sorted
+/// again only after scene order or the membership changed, so a frame with an unchanged scene costs
+/// one check.
 template <class T>
 class LiveSet {
  public:
@@ -27,19 +29,24 @@ class LiveSet {
     const State& s = state();
     return std::find(s.items.begin(), s.items.end(), &item) != s.items.end();
   }
-  /// Copies the members in scene order into out: members may join or leave while the caller
-  /// runs their hooks, and nothing is freed before the frame's end.
-  static void CopyInSceneOrder(std::vector<T*>& out) {
+  /// The members in scene order, valid until the next Join or Leave: for readers that call no
+  /// hooks (drawing, picking a camera).
+  static const std::vector<T*>& InSceneOrder() {
     State& s = state();
-    out.clear();
-    if (s.items.empty() || !Engine::Exists()) return;
+    if (s.items.empty() || !Engine::Exists()) return s.items;
     const unsigned long long version = Engine::Current().SceneOrderVersion();
     if (version != s.version) {
       std::stable_sort(s.items.begin(), s.items.end(),
                        [](const T* a, const T* b) { return a->sceneIndex() < b->sceneIndex(); });
       s.version = version;
     }
-    out.assign(s.items.begin(), s.items.end());
+    return s.items;
+  }
+  /// Copies the members in scene order into out, for callers that run their hooks: members may
+  /// join or leave meanwhile, and nothing is freed before the frame's end.
+  static void CopyInSceneOrder(std::vector<T*>& out) {
+    const std::vector<T*>& items = InSceneOrder();
+    out.assign(items.begin(), items.end());
   }
 
  private:

@@ -17,6 +17,6 @@ DOORSTEP_TYPE(Light) {
   r.Field("drawBeam", &Light::drawBeam);
 }
 
-Light::~Light() { LiveList<Light>::Remove(this); }
+Light::~Light() { LiveSet<Light>::Leave(*this); }
 
 }  // namespace platform

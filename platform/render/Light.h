@@ -2,7 +2,7 @@
 // A light source: directional (sun), spot (a radar's beam) or point; simple per-pixel lighting.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/render/LiveList.h"
+#include "platform/core/LiveSet.h"
 
 namespace platform {
 
@@ -23,10 +23,11 @@ class Light : public Behaviour {
   /// at a glance even where it lights nothing.
   bool drawBeam = true;
 
-  static const std::vector<Light*>& All() { return LiveList<Light>::All(); }
+  /// Every live light, in scene order.
+  static const std::vector<Light*>& All() { return LiveSet<Light>::InSceneOrder(); }
 
-  void OnEnable() override { LiveList<Light>::Add(this); }
-  void OnDisable() override { LiveList<Light>::Remove(this); }
+  void OnEnable() override { LiveSet<Light>::Join(*this); }
+  void OnDisable() override { LiveSet<Light>::Leave(*this); }
 };
 
 }  // namespace platform

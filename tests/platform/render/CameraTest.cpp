@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
 
 using namespace platform;
 
@@ -62,4 +70,46 @@ TEST(Camera, ViewportEdgesFollowTheVerticalFieldOfView) {
   EXPECT_NEAR(top.z, 5.0f, 1e-4f);
   // The right edge is aspect times wider: 10 to the side at distance 5.
   EXPECT_NEAR(camera.WorldToViewportPoint({10, 0, 5}, 2.0f).x, 1.0f, 1e-4f);
+}
+
+// One rule for every live list: scene order, whatever order the members came alive in. A
+// level's watchers are placed switched off and come alive later; they draw, light and win camera
+// ties by where the level file places them.
+TEST(LiveLists, DrawListsAndTheCameraTieFollowSceneOrderNotTheOrderThingsCameAlive) {
+  Engine engine;
+  GameObject& early = engine.CreateObject("early", nullptr, false);  // placed off, first in the file
+  GameObject& late = engine.CreateObject("late");
+  const auto fill = [](GameObject& o) {
+    o.AddComponent<MeshRenderer>();
+    o.AddComponent<Light>();
+    o.AddComponent<Projector>();
+    o.AddComponent<Camera>();
+    o.AddComponent<VirtualCamera>();
+  };
+  fill(early);
+  fill(late);
+  early.SetActive(true);  // comes alive after late
+  const auto names = [](const auto& list) {
+    std::vector<std::string> out;
+    for (const auto* item : list) out.push_back(item->gameObject().name());
+    return out;
+  };
+  const std::vector<std::string> sceneOrder{"early", "late"};
+  EXPECT_EQ(names(MeshRenderer::All()), sceneOrder);
+  EXPECT_EQ(names(Light::All()), sceneOrder);
+  EXPECT_EQ(names(Projector::All()), sceneOrder);
+  EXPECT_EQ(names(Camera::All()), sceneOrder);
+  EXPECT_EQ(names(VirtualCamera::All()), sceneOrder);
+  auto& brainObject = engine.CreateObject("brain");
+  brainObject.AddComponent<Camera>();
+  CameraBrain& brain = brainObject.AddComponent<CameraBrain>();
+  EXPECT_EQ(brain.activeVirtualCamera(), early.GetComponent<VirtualCamera>()) << "equal priorities: the first";
+
+  // Switched off and on again, a member keeps its place; moved in the scene, it moves in the list.
+  early.GetComponent<MeshRenderer>()->SetEnabled(false);
+  early.GetComponent<MeshRenderer>()->SetEnabled(true);
+  EXPECT_EQ(names(MeshRenderer::All()), sceneOrder);
+  early.SetParent(&late);
+  EXPECT_EQ(names(MeshRenderer::All()), (std::vector<std::string>{"late", "early"}));
+  EXPECT_EQ(brain.activeVirtualCamera(), late.GetComponent<VirtualCamera>());
 }
