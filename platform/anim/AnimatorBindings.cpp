@@ -212,7 +212,8 @@ void AnimatorBindings::Clear() {
   clipCurveOf_.clear();
 }
 
-void AnimatorBindings::Bind(const AnimatorController* controllerOrNone, Transform& root, std::string_view animatorName) {
+void AnimatorBindings::Bind(const AnimatorController* controllerOrNone, Transform& root,
+                            std::string_view animatorName) {
   Clear();
   bound_ = true;
   if (!controllerOrNone) return;
@@ -264,7 +265,6 @@ void AnimatorBindings::Bind(const AnimatorController* controllerOrNone, Transfor
   }
   snapshot_.assign(targets_.size(), 0.0f);
 }
-
 
 void AnimatorBindings::Snapshot() {
   for (std::size_t i = 0; i < targets_.size(); ++i) snapshot_[i] = targets_[i]->Read();
