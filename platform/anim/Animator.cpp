@@ -229,8 +229,6 @@ float Animator::GetFloat(std::string_view n) {
   return p ? p->floatValue : 0.0f;
 }
 
-bool Animator::HasParameter(int id) { return FindParameter(id) != nullptr; }
-
 const std::vector<AnimatorParameter>& Animator::parameters() {
   EnsureInitialized();
   return params_;

@@ -62,7 +62,6 @@ class Animator : public Behaviour {
   int GetInteger(std::string_view name);
   float GetFloat(int id);
   float GetFloat(std::string_view name);
-  bool HasParameter(int id);
   /// Every parameter with its current value, in the controller's order.
   const std::vector<AnimatorParameter>& parameters();
   /// nullptr when the controller has no such parameter (never logs).

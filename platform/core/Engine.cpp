@@ -162,11 +162,8 @@ void Engine::OnEnabledChanged(Behaviour& behaviour) {
   RefreshBehaviour(behaviour);
 }
 
-void Engine::OnHierarchyChanged() { MarkOrderDirty(); }
-
 void Engine::OnComponentAdded(Component& component) {
   MarkOrderDirty();
-  component.OnAttached();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) OnEnabledChanged(*b);
 }
 

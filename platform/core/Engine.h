@@ -115,7 +115,6 @@ class Engine {
   // Called by GameObject and Behaviour when their state changes.
   void OnActiveChanged(GameObject& object);
   void OnEnabledChanged(Behaviour& behaviour);
-  void OnHierarchyChanged();
   void OnComponentAdded(Component& component);
   bool ReparentObject(GameObject& child, GameObject* newParent);
 

@@ -497,8 +497,6 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerM
   impl_->SyncForQuery();
   impl_->queries.OverlapSphere(center, radius, layerMask, triggers, out);
 }
-std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
-std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 std::size_t PhysicsWorld::touchingPairCount() const { return impl_->triggerPairs.touchingCount(); }
 
 }  // namespace platform
