@@ -46,6 +46,8 @@ class SightMap {
 
   /// The floor direction of a yaw, as the fan reads it.
   static platform::Vector2 Direction(float yawDegrees);
+  /// A point's place on the floor plane (x, z).
+  static platform::Vector2 Flat(const platform::Vector3& p) { return {p.x, p.z}; }
 
  private:
   const FootGrid& grid_;
