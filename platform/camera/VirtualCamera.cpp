@@ -16,7 +16,7 @@ DOORSTEP_TYPE(VirtualCamera) {
 
 VirtualCamera::~VirtualCamera() { LiveSet<VirtualCamera>::Leave(*this); }
 
-const std::vector<VirtualCamera*>& VirtualCamera::All() { return LiveSet<VirtualCamera>::InSceneOrder(); }
+const std::vector<VirtualCamera*>& VirtualCamera::All() { return LiveSet<VirtualCamera>::All(); }
 
 void VirtualCamera::OnEnable() {
   LiveSet<VirtualCamera>::Join(*this);

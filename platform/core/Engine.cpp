@@ -15,8 +15,6 @@ namespace platform {
 namespace {
 
 Engine* gCurrent = nullptr;
-// Shared by every engine, so a version seen in one engine never matches one of the next.
-unsigned long long gOrderVersion = 0;
 
 }  // namespace
 
@@ -118,11 +116,6 @@ void Engine::CollectScene(GameObject& object, std::vector<GameObject*>& out) {
 const std::vector<GameObject*>& Engine::SceneObjects() const {
   RebuildOrderIfDirty();
   return sceneObjects_;
-}
-
-unsigned long long Engine::SceneOrderVersion() const {
-  RebuildOrderIfDirty();
-  return orderVersion_;
 }
 
 GameObject* Engine::Find(std::string_view name) const {
@@ -286,17 +279,13 @@ void Engine::RebuildOrderIfDirty() const {
   if (!orderDirty_) return;
   orderDirty_ = false;
   hookListsDirty_ = true;
-  orderVersion_ = ++gOrderVersion;
   sceneObjects_.clear();
   sceneObjects_.reserve(objects_.size());
   for (GameObject* r : roots_) CollectScene(*r, sceneObjects_);
   order_.clear();
   for (GameObject* o : sceneObjects_)
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        b->sceneIndex_ = order_.size();
-        order_.push_back(b);
-      }
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) order_.push_back(b);
 }
 
 template <class Hook>

@@ -72,9 +72,6 @@ class Engine {
   }
   /// How many times FindObject(s)OfType has scanned the scene, so tests can hold frames to none.
   unsigned long long sceneScans() const { return sceneScans_; }
-  /// Moves on whenever scene order changes (in any engine), and brings every behaviour's
-  /// sceneIndex() up to date.
-  unsigned long long SceneOrderVersion() const;
 
   /// Runs one frame of the given real length in seconds.
   void Frame(float frameTime);
@@ -146,7 +143,6 @@ class Engine {
   mutable std::vector<Behaviour*> order_;
   mutable bool orderDirty_ = true;
   mutable bool hookListsDirty_ = true;
-  mutable unsigned long long orderVersion_ = 0;
   mutable unsigned long long sceneScans_ = 0;
   // Behaviours whose class has the hook, in scene order; only rebuilt between passes.
   HookList fixedUpdates_{{}, Behaviour::kNoFixedUpdate};

@@ -16,10 +16,10 @@ class Camera : public Behaviour {
   float farClipPlane = 1000.0f;
   Color backgroundColor{0.55f, 0.70f, 0.85f, 1.0f};
 
-  /// The first live camera tagged "MainCamera", in scene order; nullptr if none.
+  /// The first live camera tagged "MainCamera", in the order cameras came alive; nullptr if none.
   static Camera* main();
-  /// Every live camera, in scene order.
-  static const std::vector<Camera*>& All() { return LiveSet<Camera>::InSceneOrder(); }
+  /// Every live camera, in the order they came alive.
+  static const std::vector<Camera*>& All() { return LiveSet<Camera>::All(); }
 
   /// World to view space. The world is left-handed (+z forward); GL's view space looks down −z,
   /// so z is flipped here: looking along +z, +x lands on the right of the screen.

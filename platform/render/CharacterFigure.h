@@ -65,8 +65,8 @@ class CharacterFigure : public Behaviour {
   void OnDisable() override { LiveSet<CharacterFigure>::Leave(*this); }
   void LateUpdate() override;
   ~CharacterFigure() override;
-  /// Every live figure, in scene order.
-  static const std::vector<CharacterFigure*>& All() { return LiveSet<CharacterFigure>::InSceneOrder(); }
+  /// Every live figure, in the order they came alive.
+  static const std::vector<CharacterFigure*>& All() { return LiveSet<CharacterFigure>::All(); }
 
  private:
   Animator* FindAnimator() const;

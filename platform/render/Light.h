@@ -23,8 +23,8 @@ class Light : public Behaviour {
   /// at a glance even where it lights nothing.
   bool drawBeam = true;
 
-  /// Every live light, in scene order.
-  static const std::vector<Light*>& All() { return LiveSet<Light>::InSceneOrder(); }
+  /// Every live light, in the order they came alive.
+  static const std::vector<Light*>& All() { return LiveSet<Light>::All(); }
 
   void OnEnable() override { LiveSet<Light>::Join(*this); }
   void OnDisable() override { LiveSet<Light>::Leave(*this); }

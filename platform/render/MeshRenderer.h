@@ -25,8 +25,8 @@ class MeshRenderer : public Behaviour {
 
   void OnEnable() override { LiveSet<MeshRenderer>::Join(*this); }
   void OnDisable() override { LiveSet<MeshRenderer>::Leave(*this); }
-  /// Every live renderer, in scene order.
-  static const std::vector<MeshRenderer*>& All() { return LiveSet<MeshRenderer>::InSceneOrder(); }
+  /// Every live renderer, in the order they came alive.
+  static const std::vector<MeshRenderer*>& All() { return LiveSet<MeshRenderer>::All(); }
   /// Its object's MeshFilter (or nullptr), looked up again only after the object's components changed.
   const MeshFilter* meshFilter() const;
 

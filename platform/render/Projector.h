@@ -33,8 +33,8 @@ class Projector : public Behaviour {
   /// polygon in order around its centre; empty when the cone misses the ground.
   std::vector<Vector3> GroundFootprint(int segments = 32) const;
 
-  /// Every live projector, in scene order.
-  static const std::vector<Projector*>& All() { return LiveSet<Projector>::InSceneOrder(); }
+  /// Every live projector, in the order they came alive.
+  static const std::vector<Projector*>& All() { return LiveSet<Projector>::All(); }
   void OnEnable() override { LiveSet<Projector>::Join(*this); }
   void OnDisable() override { LiveSet<Projector>::Leave(*this); }
 

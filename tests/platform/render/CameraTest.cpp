@@ -72,10 +72,10 @@ TEST(Camera, ViewportEdgesFollowTheVerticalFieldOfView) {
   EXPECT_NEAR(camera.WorldToViewportPoint({10, 0, 5}, 2.0f).x, 1.0f, 1e-4f);
 }
 
-// One rule for every live list: scene order, whatever order the members came alive in. A
-// level's watchers are placed switched off and come alive later; they draw, light and win camera
-// ties by where the level file places them.
-TEST(LiveLists, DrawListsAndTheCameraTieFollowSceneOrderNotTheOrderThingsCameAlive) {
+// One rule for every live list: the order the members came alive in. For a loaded scene that is
+// scene order; a level's bell markers and watchers, placed switched off and switched on later,
+// come after, and so draw after the street they stand on, as they always have.
+TEST(LiveLists, DrawListsAndTheCameraTieFollowTheOrderThingsCameAlive) {
   Engine engine;
   GameObject& early = engine.CreateObject("early", nullptr, false);  // placed off, first in the file
   GameObject& late = engine.CreateObject("late");
@@ -94,22 +94,24 @@ TEST(LiveLists, DrawListsAndTheCameraTieFollowSceneOrderNotTheOrderThingsCameAli
     for (const auto* item : list) out.push_back(item->gameObject().name());
     return out;
   };
-  const std::vector<std::string> sceneOrder{"early", "late"};
-  EXPECT_EQ(names(MeshRenderer::All()), sceneOrder);
-  EXPECT_EQ(names(Light::All()), sceneOrder);
-  EXPECT_EQ(names(Projector::All()), sceneOrder);
-  EXPECT_EQ(names(Camera::All()), sceneOrder);
-  EXPECT_EQ(names(VirtualCamera::All()), sceneOrder);
+  const std::vector<std::string> cameAlive{"late", "early"};
+  EXPECT_EQ(names(MeshRenderer::All()), cameAlive);
+  EXPECT_EQ(names(Light::All()), cameAlive);
+  EXPECT_EQ(names(Projector::All()), cameAlive);
+  EXPECT_EQ(names(Camera::All()), cameAlive);
+  EXPECT_EQ(names(VirtualCamera::All()), cameAlive);
   auto& brainObject = engine.CreateObject("brain");
   brainObject.AddComponent<Camera>();
   CameraBrain& brain = brainObject.AddComponent<CameraBrain>();
-  EXPECT_EQ(brain.activeVirtualCamera(), early.GetComponent<VirtualCamera>()) << "equal priorities: the first";
+  EXPECT_EQ(brain.activeVirtualCamera(), late.GetComponent<VirtualCamera>()) << "equal priorities: the earliest";
 
-  // Switched off and on again, a member keeps its place; moved in the scene, it moves in the list.
-  early.GetComponent<MeshRenderer>()->SetEnabled(false);
-  early.GetComponent<MeshRenderer>()->SetEnabled(true);
-  EXPECT_EQ(names(MeshRenderer::All()), sceneOrder);
-  early.SetParent(&late);
-  EXPECT_EQ(names(MeshRenderer::All()), (std::vector<std::string>{"late", "early"}));
-  EXPECT_EQ(brain.activeVirtualCamera(), late.GetComponent<VirtualCamera>());
+  // Switched off and on again, a member comes last; a camera enabled twice is listed once.
+  late.GetComponent<MeshRenderer>()->SetEnabled(false);
+  late.GetComponent<MeshRenderer>()->SetEnabled(true);
+  EXPECT_EQ(names(MeshRenderer::All()), (std::vector<std::string>{"early", "late"}));
+  late.GetComponent<VirtualCamera>()->SetEnabled(false);
+  late.GetComponent<VirtualCamera>()->SetEnabled(true);
+  late.GetComponent<VirtualCamera>()->OnEnable();  // the engine never does this; the list still holds it once
+  EXPECT_EQ(names(VirtualCamera::All()), (std::vector<std::string>{"early", "late"}));
+  EXPECT_EQ(brain.activeVirtualCamera(), early.GetComponent<VirtualCamera>());
 }
