@@ -13,13 +13,14 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/BuildList.h"
+#include "platform/scene/Resources.h"
 #include "platform/scene/SceneSystem.h"
 #include "platform/system/Application.h"
 #include "platform/system/Files.h"
 #include "platform/system/Trace.h"
+#include "platform/core/Printable.h"
 #include "platform/system/TraceValue.h"
-#include "platform/render/Window.h"
-#include "platform/render/WindowLoop.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 int Fail(const std::string& line) {
   // Paths and names in the line come from outside: no control character reaches the terminal.
-  std::fprintf(stderr, "doorstep: %s\n", platform::PrintableText(line).c_str());
+  std::fprintf(stderr, "doorstep: %s\n", platform::Printable(line).c_str());
   return 1;
 }
 
@@ -45,6 +46,14 @@ bool GameApp::SetUpPlatform() {
     if (auto p = platform::ParseRuntimePlatform(options_.platform)) Application::SetPlatform(*p);
   Application::SetPersistentDataPath(options_.dataDir);
   platform::Assets::SetRoot(options_.contentDir);
+  std::vector<platform::SettingOverride> settings;
+  for (const std::string& text : options_.settings) {
+    platform::SettingOverride parsed;
+    std::string error;
+    // Checked by the command line already.
+    if (platform::Resources::ParseSetting(text, parsed, error)) settings.push_back(std::move(parsed));
+  }
+  platform::Resources::SetOverrides(std::move(settings));
   if (!options_.traceFile.empty()) {
     if (!platform::Trace::Open(options_.traceFile)) return false;
     // A trace reads like a transcript of what the player saw.
@@ -65,6 +74,7 @@ bool GameApp::InstallSystems(platform::Engine& engine) {
     return false;
   }
   GameSystemsOptions systems{.window = window_.get(),
+                             .backend = backend_,
                              .inputFile = options_.inputFile,
                              .autopilot = options_.autopilot,
                              .record = nullptr,
@@ -102,22 +112,31 @@ int GameApp::Run() {
     return Fail("the content folder " + options_.contentDir + " does not exist");
   if (!options_.headless) {
     std::string error;
+    backend_ = platform::WindowBackend::Load(error);
+    if (!backend_) return Fail(error);
     platform::WindowSettings settings;
     settings.width = options_.window[0];
     settings.height = options_.window[1];
-    window_ = platform::Window::Create(settings, error);
+    // The default size fits itself to a smaller display; a size the player asked for is kept or refused.
+    settings.shrinkToDisplay = !options_.windowGiven;
+    platform::WindowFailure failure = platform::WindowFailure::None;
+    window_ = backend_->OpenWindow(settings, error, &failure);
     if (!window_) {
+      if (failure == platform::WindowFailure::LargerThanDisplay) {
+        Fail("--window: " + error);
+        return kUsageError;
+      }
       Fail(error);
       return 2;
     }
   } else if (!options_.screenshot.empty()) {
     return Fail("--screenshot needs the window: run without --headless (under xvfb-run where there is no display)");
   }
+  RegisterAllTypes();  // the settings resources are declared with their records
   if (!SetUpPlatform()) return 1;
   // Headless runs lay out their UI for the screen they were told of; a window reports its own.
   if (!window_) platform::Screen::SetSize(options_.window[0], options_.window[1]);
 
-  RegisterAllTypes();
   engine_ = std::make_unique<platform::Engine>(platform::EngineSettings{options_.seed});
   if (!InstallSystems(*engine_)) return 1;
   auto* scenes = engine_->GetSystem<platform::SceneSystem>();
@@ -126,7 +145,9 @@ int GameApp::Run() {
 
   int rc = 0;
   if (window_)
-    rc = platform::WindowLoop::Run(*engine_, *window_, {options_.frames, options_.seconds, options_.screenshot});
+    rc = backend_->RunLoop(*engine_, *window_,
+                           {options_.frames, options_.seconds, options_.screenshot,
+                            options_.dtGiven ? std::optional<float>(static_cast<float>(options_.dt)) : std::nullopt});
   else
     RunFrames(*engine_);
   if (auto* watch = engine_->GetSystem<WatchSystem>()) watch->ReportNeverSeen();

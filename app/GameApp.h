@@ -7,6 +7,7 @@
 namespace platform {
 class Engine;
 class Window;
+class WindowBackend;
 }  // namespace platform
 
 namespace app {
@@ -29,7 +30,8 @@ class GameApp {
   void ShutDown();
 
   RunOptions options_;
-  std::unique_ptr<platform::Window> window_;  // window mode only; outlives the engine
+  const platform::WindowBackend* backend_ = nullptr;  // window mode only: the window libraries
+  std::shared_ptr<platform::Window> window_;          // window mode only; outlives the engine
   std::unique_ptr<platform::Engine> engine_;
 };
 

@@ -7,7 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/system/TraceValue.h"
+#include "platform/core/Printable.h"
+#include "platform/scene/Resources.h"
 
 namespace app {
 namespace {
@@ -29,7 +30,7 @@ CLI::Validator WholeNumberFrom(Integer low, Integer high) {
       [low, high, range](std::string& text) -> std::string {
         Integer value{};
         if (ReadNumber(text, value) && value >= low && value <= high) return {};
-        return "expected a whole number from " + range + ", got '" + platform::PrintableText(text) + "'";
+        return "expected a whole number from " + range + ", got '" + platform::Printable(text) + "'";
       },
       range);
 }
@@ -48,7 +49,7 @@ CLI::Validator SecondsFrom(double low, double high) {
       [low, high, range](std::string& text) -> std::string {
         double value = 0;
         if (ReadNumber(text, value) && std::isfinite(value) && value >= low && value <= high) return {};
-        return "expected a number of seconds from " + range + ", got '" + platform::PrintableText(text) + "'";
+        return "expected a number of seconds from " + range + ", got '" + platform::Printable(text) + "'";
       },
       range);
 }
@@ -66,7 +67,14 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
   cli.add_option("--seconds", o.seconds, "Stop after this many seconds of frame time")
       ->check(SecondsFrom(0.0, RunOptions::kMaxSeconds))
       ->excludes(frames);
-  cli.add_option("--dt", o.dt, "Frame time of a headless run in seconds")->check(SecondsFrom(1e-4, 1.0 / 3.0));
+  cli.add_option_function<double>(
+         "--dt",
+         [&o](const double& dt) {
+           o.dt = dt;
+           o.dtGiven = true;
+         },
+         "Frame time in seconds: of a headless run (default 1/60), or of each window frame when given")
+      ->check(SecondsFrom(1e-4, 1.0 / 3.0));
   cli.add_option("--seed", o.seed, "Seed of the game's random source")
       ->check(WholeNumberFrom<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
   cli.add_option("--data-dir", o.dataDir, "Persistent data folder (default: $XDG_DATA_HOME/doorstep)");
@@ -86,7 +94,7 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
   cli.add_option_function<std::string>(
          "--window",
          [&o](const std::string& text) {
-           // "WxH", each side 64..16384 pixels.
+           // "WxH", each side 64..8192 pixels: past that a frame alone takes hundreds of megabytes.
            const auto x = text.find('x');
            int w = 0;
            int h = 0;
@@ -94,13 +102,26 @@ void DefineOptions(CLI::App& cli, RunOptions& o) {
            const bool ok = x != std::string::npos &&
                            std::from_chars(text.data(), text.data() + x, w).ptr == text.data() + x &&
                            std::from_chars(text.data() + x + 1, end, h).ptr == end && x > 0 && x + 1 < text.size() &&
-                           w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+                           w >= 64 && h >= 64 && w <= RunOptions::kMaxWindowSide && h <= RunOptions::kMaxWindowSide;
            if (!ok)
-             throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT (64..16384 each), got '" + text + "'");
+             throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT (64.." +
+                                                        std::to_string(RunOptions::kMaxWindowSide) + " each), got '" +
+                                                        text + "'");
            o.window = {w, h};
+           o.windowGiven = true;
          },
          "Window size, or the screen size of a headless run, as WIDTHxHEIGHT")
       ->default_str("1280x720");
+  cli.add_option("--setting", o.settings,
+                 "Set one field of a settings resource for this run, as RESOURCE.FIELD=VALUE (repeatable), "
+                 "e.g. AdSdk.fillRate=0.5")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            platform::SettingOverride parsed;
+            std::string error;
+            return platform::Resources::ParseSetting(text, parsed, error) ? std::string() : error;
+          },
+          "RESOURCE.FIELD=VALUE"));
 }
 
 int ParseCommandLine(CLI::App& cli, int argc, char** argv) {
@@ -108,7 +129,7 @@ int ParseCommandLine(CLI::App& cli, int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return cli.exit(e);  // --help
-    std::fprintf(stderr, "doorstep: %s (see --help)\n", platform::PrintableText(e.what()).c_str());
+    std::fprintf(stderr, "doorstep: %s (see --help)\n", platform::Printable(e.what()).c_str());
     return kUsageError;
   }
   return -1;

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/system/Trace.h"
+#include "platform/core/Printable.h"
 #include "platform/system/TraceValue.h"
 
 namespace app {
@@ -34,7 +35,7 @@ void WatchSystem::EndOfFrame() {
 void WatchSystem::ReportNeverSeen() const {
   for (std::size_t i = 0; i < names_.size(); ++i)
     if (!seen_[i])
-      platform::Log::Warning("--watch " + platform::PrintableText(names_[i]) +
+      platform::Log::Warning("--watch " + platform::Printable(names_[i]) +
                              ": no active object of that name in the run");
 }
 

@@ -97,8 +97,9 @@ void Lookout::Look(SightMap& sights) const {
   for (const Ref<CCTVTrigger>& ref : cameras_) {
     CCTVTrigger* zone = ref.get();
     if (!zone || !zone->gameObject().activeInHierarchy()) continue;
-    if (const Collider* c = zone->gameObject().GetComponent<Collider>(); c && c->enabled())
-      sights.Area(Footprint::Of(*c), kCameraMargin);
+    // The volume may be several boxes that together follow the camera's round footprint.
+    for (const Collider* c : zone->gameObject().GetComponents<Collider>())
+      if (c->enabled()) sights.Area(Footprint::Of(*c), kCameraMargin);
   }
   for (const Ref<Vehicle>& ref : cars_) {
     Vehicle* car = ref.get();

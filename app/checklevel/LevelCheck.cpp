@@ -19,6 +19,7 @@
 #include "game/watchers/FollowAI.h"
 #include "game/watchers/VehicleWaypoint.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Printable.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -94,7 +95,8 @@ class Checker {
   }
 
  private:
-  void Problem(const std::string& what) { problems_.push_back(scene_ + ": " + what); }
+  // Ids and names come from the scene: escaped, so that each problem stays one line.
+  void Problem(const std::string& what) { problems_.push_back(Printable(scene_ + ": " + what)); }
 
   const GameObject* FindPlayer() const {
     for (GameObject* o : engine_.AllObjects())

@@ -52,6 +52,8 @@ class FootGrid {
   platform::Vector2 GridPoint(platform::Vector2 p) const { return (p - min_) / kCell; }
   /// The capsule's centre cannot stand here.
   bool Blocked(Cell c) const { return blocked_[c] != 0; }
+  /// The last FloodFrom walked here.
+  bool Reached(Cell c) const { return reached_[c] != 0; }
   /// A solid in the band reaches within half a cell of the centre: it stops sight lines near the floor.
   bool Opaque(Cell c) const { return opaque_[c] != 0; }
   /// Whether the capsule can walk the straight line between two cell centres.

@@ -107,7 +107,47 @@ void BM_LevelReplay(benchmark::State& state) {
   state.SetLabel("level " + std::to_string(scene - 1) + ", " + std::to_string(static_cast<int>(seconds)) + " s");
 }
 
+// Every frame of the busiest level's winning replay timed on its own: the mean and the longest
+// frame, from the first frame after the load to the last.
+void BM_Level10ReplayFrames(benchmark::State& state) {
+  constexpr int kScene = 11;
+  const std::string replay =
+      std::string(DOORSTEP_SOURCE_DIR) + "/tests/replays/scene" + std::to_string(kScene) + "-win";
+  std::ifstream in(replay + ".expect");
+  const double seconds = nlohmann::json::parse(in)["seconds"].get<double>();
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> frames;
+  for (auto _ : state) {
+    Run run(kScene, false, replay + ".jsonl");
+    const long long count = static_cast<long long>(seconds / kFrame);
+    frames.clear();
+    frames.reserve(static_cast<std::size_t>(count));
+    for (long long i = 0; i < count; ++i) {
+      const auto start = Clock::now();
+      run.engine.Frame(kFrame);
+      frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    double total = 0;
+    for (double f : frames) total += f;
+    state.SetIterationTime(total * 1e-6);
+  }
+  double total = 0;
+  for (double f : frames) total += f;
+  std::vector<double> sorted = frames;
+  std::sort(sorted.begin(), sorted.end());
+  state.counters["mean_frame_us"] = total / static_cast<double>(frames.size());
+  state.counters["longest_frame_us"] = sorted.back();
+  state.counters["p99_frame_us"] = sorted[sorted.size() * 99 / 100];
+  state.counters["frames_over_250us"] =
+      static_cast<double>(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), 250.0));
+  state.SetLabel("level 10, " + std::to_string(frames.size()) + " frames");
+}
+
 void Register() {
+  benchmark::RegisterBenchmark("BM_Level10ReplayFrames", BM_Level10ReplayFrames)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   for (int scene = 2; scene < 2 + Levels(); ++scene) {
     benchmark::RegisterBenchmark("BM_AutopilotPlanning", BM_AutopilotPlanning)
         ->Arg(scene)

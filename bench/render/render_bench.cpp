@@ -1,18 +1,29 @@
-// The renderer's CPU cost: a 2,000-object street frame, and a vision cone's mesh rebuilt and uploaded every frame.
-// Needs a display (xvfb-run -a); LIBGL_ALWAYS_SOFTWARE=1 gives llvmpipe.
+// The renderer's CPU cost: a 2,000-object street frame, a vision cone's mesh rebuilt and uploaded every frame,
+// the see-through rule and a watcher's edge on their own, and a frame of the busiest level as the game draws it.
+// The frame benchmarks need a display (xvfb-run -a); LIBGL_ALWAYS_SOFTWARE=1 gives llvmpipe.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
+#include "app/AllTypes.h"
+#include "app/GameSystems.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/BuildList.h"
+#include "platform/scene/SceneSystem.h"
+#include "platform/render/WindowBackend.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HazardEdge.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Projector.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SeeThrough.h"
 #include "platform/render/Window.h"
 #include "platform/render/gl/MeshCache.h"
 
@@ -134,6 +145,89 @@ void BM_Frame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Frame)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Level 10 at 1280x720 with the game's own systems, played by its winning replay: every frame
+// from 4 s in (the player on his way into the square) for 2 s, the main thread's time for the frame and
+// its present, and what the renderer drew.
+void BM_Level10WindowFrame(benchmark::State& state) {
+  auto window = OpenWindow(state);
+  if (!window) return;
+  app::RegisterAllTypes();
+  Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
+  PlayerPrefs::OpenInMemory();
+  {
+    Engine engine;
+    std::string error;
+    auto buildList = BuildList::Load(BuildList::DefaultPath(), error);
+    const std::string replay = std::string(DOORSTEP_SOURCE_DIR) + "/tests/replays/scene11-win.jsonl";
+    if (!buildList ||
+        !app::InstallGameSystems(engine,
+                                 {.window = window.get(),
+                                  .backend = &LinkedWindowBackend(),
+                                  .inputFile = replay,
+                                  .buildList = std::move(*buildList)},
+                                 error) ||
+        !engine.GetSystem<SceneSystem>()->LoadNow(11)) {
+      state.SkipWithError(("level 10 did not load: " + error).c_str());
+      PlayerPrefs::Close();
+      return;
+    }
+    const float dt = 1.0f / 60.0f;
+    for (int i = 0; i < 240; ++i) engine.Frame(dt);  // drawn too, so the caches are warm
+    using Clock = std::chrono::steady_clock;
+    const RenderSystem& render = *engine.GetSystem<RenderSystem>();
+    double draws = 0, culled = 0;
+    for (auto _ : state) {
+      const auto start = Clock::now();
+      engine.Frame(dt);
+      window->Present();
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+      draws += render.stats().drawCalls;
+      culled += render.stats().culled;
+    }
+    state.counters["draw_calls"] = draws / static_cast<double>(state.iterations());
+    state.counters["culled"] = culled / static_cast<double>(state.iterations());
+  }
+  PlayerPrefs::Close();
+}
+BENCHMARK(BM_Level10WindowFrame)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// The see-through rule over a street of 2,000 boxes, as the renderer runs it each frame: every box
+// offered to Exclude, then asked Hides, for one focus seen from the level camera's offset.
+void BM_SeeThroughRule(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  std::vector<Matrix4> boxes;
+  for (int i = 0; i < n; ++i) {
+    const Vector3 at(static_cast<float>(i % side) * 1.5f - side * 0.75f, 1.0f, static_cast<float>(i / side) * 1.5f);
+    boxes.push_back(glm::translate(Matrix4(1.0f), at) * glm::scale(Matrix4(1.0f), Vector3(1, 2, 1)));
+  }
+  const Vector3 feet(0, 0, side * 0.75f);
+  int picked = 0;
+  for (auto _ : state) {
+    SeeThrough rule(feet + Vector3(0, 12, -10));
+    rule.AddFocus(feet, 2.5f, 1.8f);
+    for (const Matrix4& m : boxes) rule.Exclude(Vector3(-0.5f), Vector3(0.5f), m);
+    picked = 0;
+    for (const Matrix4& m : boxes) picked += rule.Hides(Vector3(-0.5f), Vector3(0.5f), m);
+    benchmark::DoNotOptimize(picked);
+  }
+  state.counters["picked"] = picked;
+}
+BENCHMARK(BM_SeeThroughRule)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The crisp edge round a vision cone's fan of 120 rays, rebuilt each frame.
+void BM_HazardEdgeOfACone(benchmark::State& state) {
+  Mesh fan, edge;
+  std::vector<Vector3> v;
+  std::vector<std::uint32_t> t;
+  BuildCone(fan, v, t, static_cast<int>(state.range(0)), 0);
+  for (auto _ : state) {
+    HazardEdge::BuildAround(fan, 0.01f, edge);
+    benchmark::DoNotOptimize(edge.vertices().data());
+  }
+}
+BENCHMARK(BM_HazardEdgeOfACone)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -33,7 +33,7 @@ struct Street {
     if (engineSystems) {
       engine.AddSystem(std::make_unique<PhysicsSystem>());
       engine.AddSystem(std::make_unique<AnimatorSystem>());
-      engine.AddSystem(std::make_unique<AudioSystem>(AudioSettings{.openDevice = false}));
+      engine.AddSystem(std::make_unique<AudioSystem>(AudioSettings{}));
     }
     std::string scene = R"({"objects": [)";
     for (int i = 0; i < kHouses; ++i) {

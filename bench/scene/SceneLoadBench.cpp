@@ -1,15 +1,27 @@
 // Reading, checking and building a 2,000-object scene; the budget is 20 ms, and within twice the
-// time nlohmann-json takes only to parse the same text (reported alongside as parse_ms).
+// time nlohmann-json takes only to parse the same text (reported alongside as parse_ms). The
+// busiest shipped level read and checked against nlohmann-json's bare parse of its file, and the
+// memory that many loads of it leave behind.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/AllTypes.h"
+#include "app/GameSystems.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/BuildList.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneSystem.h"
 
 using namespace platform;
 
@@ -114,6 +126,106 @@ void ParseBigSceneNlohmann(benchmark::State& state) {
   }
 }
 BENCHMARK(ParseBigSceneNlohmann)->Unit(benchmark::kMillisecond);
+
+// The last level of the build list, as the game reads it (templates come from their cache after
+// the first load, as they do in a run).
+const std::string kLevel10 = std::string(DOORSTEP_SOURCE_DIR) + "/content/scenes/Level10.json";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void PrepareContent() {
+  Log::SetConsoleEnabled(false);
+  app::RegisterAllTypes();
+  Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
+}
+
+// Reading the file and checking it into a plan, the way a scene load does before it builds, held
+// against reading the same file and nlohmann-json's parse of it (as LoadBigScene does): the best
+// run of each, so that a busy machine disturbs the ratio less.
+void BM_Level10Prepare(benchmark::State& state) {
+  PrepareContent();
+  std::string error;
+  if (!SceneLoader::Prepare(kLevel10, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+  double bestParse = 1e12;
+  for (int i = 0; i < 50; ++i) {
+    const auto start = Clock::now();
+    auto doc = nlohmann::json::parse(ReadAll(kLevel10));
+    benchmark::DoNotOptimize(doc.size());
+    bestParse = std::min(bestParse, micros(Clock::now() - start));
+  }
+  double bestLoad = 1e12;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
+    bestLoad = std::min(bestLoad, micros(Clock::now() - start));
+  }
+  state.counters["parse_best_us"] = bestParse;
+  state.counters["load_best_us"] = bestLoad;
+  state.counters["load_per_parse"] = bestLoad / bestParse;
+  state.SetLabel("Level10.json");
+}
+BENCHMARK(BM_Level10Prepare)->Unit(benchmark::kMicrosecond);
+
+// Reading the same file and nlohmann-json's parse of it, nothing else.
+void BM_Level10ParseNlohmann(benchmark::State& state) {
+  for (auto _ : state) {
+    auto doc = nlohmann::json::parse(ReadAll(kLevel10));
+    benchmark::DoNotOptimize(doc.size());
+  }
+  state.SetLabel("Level10.json");
+}
+BENCHMARK(BM_Level10ParseNlohmann)->Unit(benchmark::kMicrosecond);
+
+// Resident memory of the process in KiB (Linux).
+long ResidentKiB() {
+  std::ifstream in("/proc/self/statm");
+  long pages = 0, resident = 0;
+  in >> pages >> resident;
+  return resident * 4;
+}
+
+// 10,000 loads of the level in one process, each read, checked and built into the running game
+// (the previous one destroyed), as the game loads a level: what stays behind once the first few
+// have warmed the caches.
+void BM_Level10ManyLoads(benchmark::State& state) {
+  PrepareContent();
+  PlayerPrefs::OpenInMemory();
+  for (auto _ : state) {
+    Engine engine;
+    std::string error;
+    auto buildList = BuildList::Load(BuildList::DefaultPath(), error);
+    if (!buildList || !app::InstallGameSystems(engine, {.buildList = std::move(*buildList)}, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    auto* scenes = engine.GetSystem<SceneSystem>();
+    const auto load = [&] {
+      if (!scenes->LoadNow(11)) return false;
+      engine.Frame(1.0f / 60.0f);  // the level starts, the one before is freed
+      return true;
+    };
+    for (int i = 0; i < 100; ++i)
+      if (!load()) return state.SkipWithError("the level did not load");
+    const long before = ResidentKiB();
+    const int loads = static_cast<int>(state.range(0));
+    for (int i = 0; i < loads; ++i)
+      if (!load()) return state.SkipWithError("the level did not load");
+    state.counters["growth_kib"] = static_cast<double>(ResidentKiB() - before);
+    state.counters["loads"] = loads;
+  }
+  PlayerPrefs::Close();
+}
+BENCHMARK(BM_Level10ManyLoads)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -89,7 +89,7 @@ struct BusiestStreet {
     Assets::SetRoot(std::string(DOORSTEP_SOURCE_DIR) + "/content");
     engine.AddSystem(std::make_unique<PhysicsSystem>());
     engine.AddSystem(std::make_unique<AnimatorSystem>());
-    engine.AddSystem(std::make_unique<AudioSystem>(AudioSettings{.openDevice = false}));
+    engine.AddSystem(std::make_unique<AudioSystem>(AudioSettings{}));
     std::string scene = R"({"objects": [{"id": "gm", "components": [{"type": "AudioClips"}]},)";
     scene += R"({"id": "player", "template": "Player", "transform": {"position": [-10, 0, 0]}})";
     for (int i = 0; i < 12; ++i) {

@@ -9,9 +9,11 @@
 #include "game/flow/PlayerPref.h"
 #include "game/flow/Tracker.h"
 #include "platform/core/Reflect.h"
+#include "platform/scene/Resources.h"
 
 void RegisterFlowTypes() {
   DOORSTEP_REGISTER(LinkSettings);
+  platform::Resources::Declare<LinkSettings>("Links");
   DOORSTEP_REGISTER(GameManager::GameState);
   DOORSTEP_REGISTER(PlayerPref::DataType);
   DOORSTEP_REGISTER(PlayerPref::PlayerPrefSetting);

@@ -17,6 +17,10 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Trace.h"
+#include "services/ads/AdsManager.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/analytics/FBAnalytics.h"
+#include "services/analytics/InitFireBase.h"
 
 using platform::GameObject;
 
@@ -119,8 +123,9 @@ void GameManager::InitState() {
   if (LM) LM->InitLevelManager();
   if (cm) cm->InitCanvasManager();
   GameStateManager(GameState::Start);
-  // Level-start analytics ("LevelStarted", LevelText(currentLevel)) are sent here once the
-  // analytics senders exist.
+  InitFireBase::FireBaseEvent("LevelStarted", "LevelNumber", LevelText(currentLevel));
+  AnalyticsManager::GA_Event(AnalyticsManager::GAEvent::Started, LevelText(currentLevel));
+  FBAnalytics::FacebookEvent(FBAnalytics::FbEvent::Start, currentLevel);
 }
 
 void GameManager::LevelCompleted() {
@@ -129,7 +134,10 @@ void GameManager::LevelCompleted() {
     if (cm->levelCompleted) cm->levelCompleted->gameObject().SetActive(true);
     if (cm->HUD) cm->HUD->SetActive(false);
   }
-  // Completion analytics and the interstitial go here once their services exist.
+  InitFireBase::FireBaseEvent("LevelCompleted", "LevelNumber", LevelText(currentLevel));
+  AnalyticsManager::GA_Event(AnalyticsManager::GAEvent::Completed, LevelText(currentLevel));
+  FBAnalytics::FacebookEvent(FBAnalytics::FbEvent::Complete, currentLevel);
+  if (AdsManager* ads = AdsManager::AdsM.get()) ads->ShowInterstitial();
 }
 
 void GameManager::LevelFailed() {
@@ -138,7 +146,10 @@ void GameManager::LevelFailed() {
     if (cm->levelFailed) cm->levelFailed->gameObject().SetActive(true);
     if (cm->HUD) cm->HUD->SetActive(false);
   }
-  // Failure analytics and the interstitial go here once their services exist.
+  InitFireBase::FireBaseEvent("LevelFailed", "LevelNumber", LevelText(currentLevel));
+  AnalyticsManager::GA_Event(AnalyticsManager::GAEvent::Failed, LevelText(currentLevel));
+  FBAnalytics::FacebookEvent(FBAnalytics::FbEvent::Fail, currentLevel);
+  if (AdsManager* ads = AdsManager::AdsM.get()) ads->ShowInterstitial();
 }
 
 void GameManager::GamePause() {
@@ -148,5 +159,6 @@ void GameManager::GamePause() {
     if (cm->pausePopUp) cm->pausePopUp->gameObject().SetActive(true);
     if (cm->HUD) cm->HUD->SetActive(false);
   }
-  // Every pause asks for an interstitial here once the ads facade exists.
+  // Every pause asks for an interstitial.
+  if (AdsManager* ads = AdsManager::AdsM.get()) ads->ShowInterstitial();
 }

@@ -1,17 +1,22 @@
 #include "game/flow/LevelManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/flow/DirectionalArrowScript.h"
 #include "game/flow/FinishPoint.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PullClearance.h"
 #include "game/player/vThirdPersonAnimator.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/FadeEffect.h"
 #include "game/ui/MassageBox.h"
 #include "game/watchers/FollowAI.h"
+#include "game/watchers/PoliceManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/system/Trace.h"
 
 using namespace platform;
 using GameState = GameManager::GameState;
@@ -65,11 +70,25 @@ bool ClaimDetection(GameManager* gm) {
   gm->gameState = GameState::LevelFailed;
   return true;
 }
+
+bool IsOfficer(const GameManager& gm, const FollowAI& ai) {
+  const GameObject* group = gm.policeManager.get();
+  const PoliceManager* police = group ? group->GetComponent<PoliceManager>() : nullptr;
+  return police && police->policeAi.get() == &ai;
+}
 }  // namespace
 
-void LevelManager::PlayerDetected() {
+void LevelManager::RecordCatcher(Catcher by) {
+  caughtBy = std::move(by);
+  Trace::Emit("caught", {{"object", caughtBy.object}, {"kind", Catcher::KindName(caughtBy.kind)}});
+}
+
+void LevelManager::PlayerDetected() { PlayerDetected(Catcher{}); }
+
+void LevelManager::PlayerDetected(const Catcher& by) {
   GameManager* gm = GameManager::GM.get();
   if (!ClaimDetection(gm)) return;
+  RecordCatcher(by);
   if (vThirdPersonAnimator* player = gm->playerAnimator.get()) {
     player->SadIdle();
     player->ControlLockState(true);
@@ -78,9 +97,14 @@ void LevelManager::PlayerDetected() {
   gm->GameStateManager(1.0f);
 }
 
-void LevelManager::PlayerDetected(FollowAI& ai) {
+void LevelManager::PlayerDetected(FollowAI& ai) { PlayerDetected(ai, Catcher{}); }
+
+void LevelManager::PlayerDetected(FollowAI& ai, Catcher by) {
   GameManager* gm = GameManager::GM.get();
   if (!ClaimDetection(gm)) return;
+  if (by.object.empty()) by = Catcher::Of(by.kind, ai.gameObject());
+  by.police = by.police || IsOfficer(*gm, ai);
+  RecordCatcher(std::move(by));
   if (vThirdPersonAnimator* player = gm->playerAnimator.get()) {
     player->SadIdle();
     player->ControlLockState(true);
@@ -101,6 +125,15 @@ void LevelManager::MoveAiToPosition(FollowAI& ai) {
   Transform& p = player->transform();
   Transform& r = ai.transform();
   p.SetRotation(Quat::LookRotation(r.position() - p.position(), Vec::up));
-  p.SetLocalPosition(Vec::Lerp(p.localPosition(), r.position(), 0.7f));
+  // 70 % of the way to the resident, but never into or through a wall: a resident still indoors
+  // pulls the player up to the wall and no further.
+  const Vector3 from = p.position();
+  const Vector3 local = Vec::Lerp(p.localPosition(), r.position(), 0.7f);
+  const Vector3 to = p.parent() ? p.parent()->TransformPoint(local) : local;
+  const float distance = Vec::Distance(from, to);
+  if (distance > 1e-5f) {
+    const Vector3 direction = (to - from) / distance;
+    p.SetPosition(from + direction * PullClearance::Travel(player->gameObject(), from, direction, distance));
+  }
   r.SetRotation(Quat::LookRotation(p.position() - r.position(), Vec::up));
 }

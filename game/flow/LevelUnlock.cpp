@@ -25,8 +25,10 @@ int LevelUnlock::HighestReached(int totalLevel) {
   return std::clamp(highest, 1, totalLevel);
 }
 
-void LevelUnlock::RecordCompleted(int level, int totalLevel) {
-  if (totalLevel < 1) return;
-  const int reached = std::clamp(level + 1, 1, totalLevel);
-  if (reached > PlayerPrefs::GetInt(Constant::HighestLevel, 1)) PlayerPrefs::SetInt(Constant::HighestLevel, reached);
+void LevelUnlock::RecordCompleted(int level, int totalLevel, int nextLevel) {
+  const int reached = std::clamp(level + 1, 1, std::max(totalLevel, 1));
+  if (totalLevel >= 1 && reached > PlayerPrefs::GetInt(Constant::HighestLevel, 1))
+    PlayerPrefs::SetInts({{Constant::HighestLevel, reached}, {Constant::CurrentLevel, nextLevel}});
+  else
+    PlayerPrefs::SetInt(Constant::CurrentLevel, nextLevel);
 }

@@ -9,6 +9,7 @@ class LevelUnlock {
   /// The highest level unlocked, 1..totalLevel: "HighestLevel", or a valid "CurrentLevel" when that
   /// is higher (stores written before "HighestLevel" existed).
   static int HighestReached(int totalLevel);
-  /// After `level` is completed the next one is reached; "HighestLevel" never goes down.
-  static void RecordCompleted(int level, int totalLevel);
+  /// After `level` is completed: stores nextLevel as "CurrentLevel" and raises "HighestLevel" to the
+  /// level after it (never lowering it), both in one write, so that a kill cannot save one alone.
+  static void RecordCompleted(int level, int totalLevel, int nextLevel);
 };

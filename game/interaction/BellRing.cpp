@@ -44,6 +44,14 @@ vThirdPersonAnimator* Player() {
   GameManager* gm = GameManager::GM.get();
   return gm ? gm->playerAnimator.get() : nullptr;
 }
+// A failed or completed level: what the ring would still do (count, heat, the resident, the
+// next target, freeing the player) no longer happens, and the catch keeps the player where it
+// put him.
+bool LevelEnded() {
+  GameManager* gm = GameManager::GM.get();
+  return gm && (gm->gameState == GameManager::GameState::LevelFailed ||
+                gm->gameState == GameManager::GameState::LevelCompleted);
+}
 void LockPlayer(bool locked) {
   if (vThirdPersonAnimator* player = Player()) {
     player->lockMovement = locked;
@@ -75,7 +83,7 @@ Routine BellRing::MovePlayerToPosition() {
   co_await WaitForEndOfFrame{};
 
   Ref<vThirdPersonAnimator> player = Player();
-  if (!player) co_return;
+  if (!player || LevelEnded()) co_return;
   Transform& p = player->transform();
   timeduration = 0;
   const Vector3 bell = transform().position();
@@ -91,7 +99,7 @@ Routine BellRing::MovePlayerToPosition() {
     const float t = std::clamp(timeduration, 0.0f, 1.0f);
     p.SetPositionAndRotation(Vec::Lerp(startpos, newpos, t), Quat::Lerp(startRot, newRot, t));
     co_await WaitForEndOfFrame{};
-    if (!player) co_return;  // the player went while the glide ran
+    if (!player || LevelEnded()) co_return;  // the player went, or was caught, while the glide ran
   }
   player->RingBellTrigger();
   if (audioSource) audioSource->PlayDelayed(1.0f);
@@ -99,6 +107,7 @@ Routine BellRing::MovePlayerToPosition() {
 }
 
 void BellRing::OnRingBellFinish() {
+  if (LevelEnded()) return;
   CanvasManager* cm = CanvasManager::CM.get();
   if (cm && cm->massageBox) cm->massageBox->ShowMassage("Hide for a while");
   if (cm) cm->UpdateBellStatus(1);

@@ -17,7 +17,10 @@ void vThirdPersonController::ControlAnimatorRootMotion() {
 }
 
 void vThirdPersonController::ControlLocomotionType() {
-  if (lockMovement) return;
+  if (lockMovement) {
+    StandStill();
+    return;
+  }
 
   switch (locomotionType) {
     case LocomotionType::FreeWithStrafe:

@@ -83,6 +83,12 @@ void vThirdPersonMotor::MoveCharacter(Vector3 _direction) {
   _rigidbody->SetVelocity(targetVelocity);
 }
 
+void vThirdPersonMotor::StandStill() {
+  if (!_rigidbody || _rigidbody->isKinematic) return;
+  const Vector3 v = _rigidbody->velocity();
+  if (v.x != 0.0f || v.z != 0.0f) _rigidbody->SetVelocity(Vector3(0.0f, v.y, 0.0f));
+}
+
 void vThirdPersonMotor::CheckSlopeLimit() {
   if (Vec::SqrMagnitude(input) < 0.1f || !_capsuleCollider) return;
 
@@ -271,6 +277,7 @@ DOORSTEP_TYPE(vThirdPersonMotor) {
       .Field("jumpWithRigidbodyForce", &M::jumpWithRigidbodyForce)
       .Field("jumpAndRotate", &M::jumpAndRotate)
       .Field("jumpTimer", &M::jumpTimer)
+      .Above(0)  // the jump counts down from it
       .Field("jumpHeight", &M::jumpHeight)
       .Field("airSpeed", &M::airSpeed)
       .Field("airSmooth", &M::airSmooth)

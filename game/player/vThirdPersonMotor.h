@@ -123,6 +123,9 @@ class vThirdPersonMotor : public platform::Behaviour {
   virtual void UpdateMotor();
   virtual void SetControllerMoveSpeed(const vMovementSpeed& speed);
   virtual void MoveCharacter(platform::Vector3 _direction);
+  /// While movement is locked (a bell's glide and gesture, a catch) the body carries no speed:
+  /// only its fall goes on, whatever the stick says.
+  virtual void StandStill();
   virtual void CheckSlopeLimit();
   virtual void RotateToPosition(const platform::Vector3& position);
   virtual void RotateToDirection(const platform::Vector3& direction);

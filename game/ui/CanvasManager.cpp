@@ -19,6 +19,7 @@
 #include "platform/scene/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "services/ads/AdsManager.h"
 
 using namespace platform;
 
@@ -85,5 +86,5 @@ void CanvasManager::LeaveTo(int buildIndex) {
     return;
   }
   loading->SendMessage("LoadLevel", buildIndex);
-  // The interstitial after leaving is asked for here once the ads facade exists.
+  if (AdsManager* ads = AdsManager::AdsM.get()) ads->ShowInterstitial();
 }

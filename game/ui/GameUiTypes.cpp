@@ -9,6 +9,7 @@
 #include "game/ui/LevelSelect.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/MarkerClearance.h"
 #include "game/ui/MassageBox.h"
 #include "game/ui/PausePopUp.h"
 #include "game/ui/SafeAreaDetection.h"
@@ -27,6 +28,7 @@ void RegisterGameUiTypes() {
   DOORSTEP_REGISTER(LevelSelect);
   DOORSTEP_REGISTER(LoadingScreen);
   DOORSTEP_REGISTER(MainMenu);
+  DOORSTEP_REGISTER(MarkerClearance);
   DOORSTEP_REGISTER(MassageBox);
   DOORSTEP_REGISTER(PausePopUp);
   DOORSTEP_REGISTER(SafeAreaDetection);

@@ -2,13 +2,11 @@
 
 #include <string>
 
-#include "game/flow/Constant.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelUnlock.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
-#include "platform/prefs/PlayerPrefs.h"
 
 DOORSTEP_TYPE(LevelCompleted) {
   r.Method("Restart", &LevelCompleted::Restart)
@@ -21,11 +19,11 @@ void LevelCompleted::Start() { SetLevelCompelete(); }
 void LevelCompleted::SetLevelCompelete() {
   GameManager* gm = GameManager::GM.get();
   if (!gm) return;
-  LevelUnlock::RecordCompleted(gm->currentLevel, gm->totalLevel);
+  const int completed = gm->currentLevel;
   gm->currentLevel += 1;
   if (gm->currentLevel > gm->totalLevel) gm->currentLevel = 1;
   platform::Log::Info("currentLevel " + std::to_string(gm->currentLevel));
-  platform::PlayerPrefs::SetInt(Constant::CurrentLevel, gm->currentLevel);
+  LevelUnlock::RecordCompleted(completed, gm->totalLevel, gm->currentLevel);
 }
 
 void LevelCompleted::Restart() {

@@ -4,6 +4,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/system/Trace.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 
@@ -17,6 +18,9 @@ DOORSTEP_TYPE(LevelProgress) {
 }
 
 void LevelProgress::UpdateProgress(float progressBarValue, float time_, bool ignoreDelay) {
+  // A hidden bar (full, with the police called, or under a popup) takes no rise: a routine cannot
+  // run on it, and a priority request would otherwise open the way to one try a frame.
+  if (!gameObject().activeInHierarchy()) return;
   if (ignoreDelay) {
     StopAllCoroutines();
     waitForEndDelay = false;
@@ -45,13 +49,17 @@ Routine LevelProgress::FillBar(float startValue, float endValue, float completeT
   }
   waitForEndDelay = false;
   delayBeforeHeatDecrease = 1.0f;
+  if ((bar = progressBar.get())) Trace::Emit("heat", {{"fill", bar->fillAmount()}});
 }
 
 void LevelProgress::Update() {
   Image* bar = progressBar.get();
   if (!bar) return;
   if (bar->fillAmount() == 1.0f) {
-    if (GameManager* gm = GameManager::GM.get(); gm && gm->policeManager) gm->policeManager->SetActive(true);
+    if (GameManager* gm = GameManager::GM.get(); gm && gm->policeManager && !gm->policeManager->activeSelf()) {
+      gm->policeManager->SetActive(true);
+      Trace::Emit("heat", {{"police", true}});
+    }
     if (heatBar) heatBar->SetActive(false);
     if (policeBar) policeBar->SetActive(true);
   }

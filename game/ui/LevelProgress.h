@@ -24,8 +24,6 @@ class LevelProgress : public platform::Behaviour {
   void UpdateProgress(float progressBarValue, float time_, bool ignoreDelay);
   platform::Routine FillBar(float startValue, float endValue, float completeTime);
 
-  bool waitForEndDelayForTest() const { return waitForEndDelay; }
-
  private:
   bool waitForEndDelay = true;
   float delayBeforeHeatDecrease = 1.0f;  // seconds

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/flow/Catcher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "platform/core/Reflect.h"
@@ -12,9 +13,12 @@
 using namespace platform;
 
 DOORSTEP_TYPE(CCTVCamera) {
+  // As the radar's (content/README.md, "Limits"); the timer is counted to and divided by.
   r.Field("radarRotationSpeed", &CCTVCamera::radarRotationSpeed)
+      .Range(-10, 10)
       .Field("radarRotationAngle", &CCTVCamera::radarRotationAngle)
       .Field("timeToSpotPlayer", &CCTVCamera::timeToSpotPlayer)
+      .Above(0)
       .Field("cam", &CCTVCamera::cam)
       .Required()
       .Field("projector", &CCTVCamera::projector)
@@ -42,7 +46,8 @@ void CCTVCamera::Update() {
   if (playerVisibleTimer >= timeToSpotPlayer) {
     gameObject().SetActive(false);
     GameManager* gm = GameManager::GM.get();
-    if (LevelManager* lm = gm ? gm->LM.get() : nullptr) lm->PlayerDetected();
+    if (LevelManager* lm = gm ? gm->LM.get() : nullptr)
+      lm->PlayerDetected(Catcher::Of(Catcher::Kind::Camera, gameObject()));
   }
   if (CanSeePlayer) return;  // holds still while it sees the player, and resumes from there
   time_ += Time::deltaTime();

@@ -1,5 +1,7 @@
 #pragma once
 // The trigger volume under a CCTV camera's cone: tells the camera while the player is inside.
+// The volume may be several boxes on one object (nested boxes that follow the round footprint):
+// the player is inside while he touches any of them.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -11,4 +13,11 @@ class CCTVTrigger : public platform::Behaviour {
 
   void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerExit(platform::Collider& other) override;
+  void OnDisable() override;
+
+  /// Pieces of the volume the player touches now.
+  int touchingForTest() const { return touching_; }
+
+ private:
+  int touching_ = 0;
 };

@@ -1,8 +1,11 @@
 #include "game/watchers/FieldOfView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "game/flow/Catcher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/vThirdPersonAnimator.h"
@@ -11,6 +14,7 @@
 #include "game/watchers/AiAudioManager.h"
 #include "game/watchers/FollowAI.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -23,17 +27,30 @@
 using namespace platform;
 using GameState = GameManager::GameState;
 
+namespace {
+// Caps on a cone's work per frame, far above any level (listed in content/README.md, "Limits"):
+// the mesh casts up to kMaxRaySteps + 1 rays and kMaxEdgeSteps more per edge between them.
+constexpr double kMaxViewRadius = 100;
+constexpr long kMaxRaySteps = 1000;
+constexpr int kMaxEdgeSteps = 16;
+constexpr double kMaxSweepsPerSecond = 10;
+}  // namespace
+
 DOORSTEP_TYPE(FieldOfView) {
   r.Field("viewRadius", &FieldOfView::viewRadius)
+      .Range(0, kMaxViewRadius)
       .Field("viewAngle", &FieldOfView::viewAngle)
+      .Range(0, 360)
       .Field("targetMask", &FieldOfView::targetMask)
       .Field("obstacleMask", &FieldOfView::obstacleMask)
       .Field("meshResolution", &FieldOfView::meshResolution)
       .Field("edgeResolveIterations", &FieldOfView::edgeResolveIterations)
+      .Range(0, kMaxEdgeSteps)
       .Field("edgeDstThreshold", &FieldOfView::edgeDstThreshold)
       .Field("viewMeshFilter", &FieldOfView::viewMeshFilter)
       .Required()
       .Field("radarRotationSpeed", &FieldOfView::radarRotationSpeed)
+      .Range(0, kMaxSweepsPerSecond)
       .Field("radarRotationAngle", &FieldOfView::radarRotationAngle)
       .Field("_AI", &FieldOfView::_AI)
       .Required()
@@ -41,9 +58,13 @@ DOORSTEP_TYPE(FieldOfView) {
       .Required()
       .Method("FindTargetsWithDelay", &FieldOfView::FindTargetsWithDelay)
       .Check([](const FieldOfView& f) -> std::string {
-        // The fan's step angle divides by the ray count.
-        if (std::lround(f.viewAngle * f.meshResolution) < 1)
-          return "viewAngle x meshResolution must round to at least 1 ray step";
+        // The fan's step angle divides by the ray count, and every ray is cast each frame.
+        const double steps = std::round(static_cast<double>(f.viewAngle) * f.meshResolution);
+        if (steps < 1) return "viewAngle x meshResolution must round to at least 1 ray step";
+        if (steps > kMaxRaySteps)
+          return "meshResolution " + NumberText(f.meshResolution) + " at viewAngle " + NumberText(f.viewAngle) +
+                 " gives " + (steps < 1e15 ? std::to_string(static_cast<long long>(steps)) : NumberText(steps)) +
+                 " ray steps, outside 1 .. " + std::to_string(kMaxRaySteps);
         return {};
       });
 }
@@ -84,7 +105,16 @@ Routine FieldOfView::FindTargetsWithDelay(float delay) {
   }
 }
 
+bool FieldOfView::EyeInsideObstacle() const {
+  return !Physics::OverlapSphere(transform().position(), 0.0f, obstacleMask, QueryTriggerInteraction::Ignore).empty();
+}
+
 void FieldOfView::FindVisibleTargets() {
+  // A ray that starts inside a wall never meets it: a resident indoors would see through his house.
+  if (EyeInsideObstacle()) {
+    CanSeePlayer = false;
+    return;
+  }
   const Vector3 p = transform().position();
   const std::vector<Collider*> targets = Physics::OverlapSphere(p, viewRadius, targetMask);
   if (targets.empty()) CanSeePlayer = false;
@@ -121,7 +151,7 @@ void FieldOfView::Update() {
   if (playerVisibleTimer >= targetDistance) {
     if (FollowAI* ai = _AI.get()) {
       ai->stopAi = true;
-      if (LevelManager* lm = gm->LM.get()) lm->PlayerDetected(*ai);
+      if (LevelManager* lm = gm->LM.get()) lm->PlayerDetected(*ai, Catcher::Of(Catcher::Kind::Cone, ai->gameObject()));
     }
     gameObject().SetActive(false);
   }
@@ -189,6 +219,10 @@ void FieldOfView::DrawFieldOfView() {
   if (!viewMesh) return;
   const int stepCount = static_cast<int>(std::lround(viewAngle * meshResolution));
   if (stepCount < 1) return;  // refused at load; a cone built in code draws nothing
+  if (EyeInsideObstacle()) {
+    viewMesh->Clear();  // what is drawn is what sees: nothing from inside a wall
+    return;
+  }
   const float stepAngle = viewAngle / static_cast<float>(stepCount);
   const float yaw = transform().eulerAngles().y;
   std::vector<Vector3> points;

@@ -74,6 +74,8 @@ class FieldOfView : public platform::Behaviour {
  private:
   ViewCastInfo ViewCast(float globalAngle) const;
   EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
+  /// The eye lies inside (or on) a collider of obstacleMask: it sees nothing and draws nothing.
+  bool EyeInsideObstacle() const;
   void FindVisibleTargets();
   void DrawFieldOfView();
   void RadarMovement();

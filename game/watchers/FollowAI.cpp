@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/Catcher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/watchers/FieldOfView.h"
@@ -137,5 +138,5 @@ void FollowAI::OnTriggerEnter(Collider& other) {
   if (!gm || gm->gameState != GameManager::GameState::Start) return;
   stopAi = true;
   if (fieldOfView) fieldOfView->gameObject().SetActive(false);
-  if (LevelManager* lm = gm->LM.get()) lm->PlayerDetected(*this);
+  if (LevelManager* lm = gm->LM.get()) lm->PlayerDetected(*this, Catcher::Of(Catcher::Kind::Touch, gameObject()));
 }

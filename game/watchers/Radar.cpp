@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/flow/Catcher.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/watchers/FollowAI.h"
@@ -16,10 +17,14 @@
 using namespace platform;
 
 DOORSTEP_TYPE(Radar) {
+  // Caps far above any level (content/README.md, "Limits"); the timer is counted to and divided by.
   r.Field("radarRotationAngle", &Radar::radarRotationAngle)
       .Field("radarRotationSpeed", &Radar::radarRotationSpeed)
+      .Range(-10, 10)
       .Field("timeToSpotPlayer", &Radar::timeToSpotPlayer)
+      .Above(0)
       .Field("viewDistance", &Radar::viewDistance)
+      .Range(0, 100)
       .Field("_AI", &Radar::_AI)
       .Required()
       .Field("spotLight", &Radar::spotLight)
@@ -57,7 +62,8 @@ void Radar::Update() {
   if (playerVisibleTimer >= timeToSpotPlayer) {
     gameObject().SetActive(false);
     GameManager* gm = GameManager::GM.get();
-    if (LevelManager* lm = gm ? gm->LM.get() : nullptr; lm && _AI) lm->PlayerDetected(*_AI);
+    if (LevelManager* lm = gm ? gm->LM.get() : nullptr; lm && _AI)
+      lm->PlayerDetected(*_AI, Catcher::Of(Catcher::Kind::Radar, gameObject()));
   }
   // The rotation's quaternion components are read as Euler angles: they stay below 1, so the yaw
   // follows the sine alone and the beam never spins.

@@ -14,7 +14,8 @@ DOORSTEP_TYPE(Vehicle) {
       .Required()
       .Field("target", &Vehicle::target)
       .Required()
-      .Field("movementSpeed", &Vehicle::movementSpeed);
+      .Field("movementSpeed", &Vehicle::movementSpeed)
+      .Field("parkedBody", &Vehicle::parkedBody);
 }
 
 void Vehicle::Update() {
@@ -24,14 +25,20 @@ void Vehicle::Update() {
   transform().SetPosition(next);
   if (Vec::Distance(next, parking->position()) < 0.5f) {
     if (PoliceManager* police = policeManager.get()) police->VehicleReached();
-    canMove = false;
+    Stop();
   }
+}
+
+void Vehicle::Stop() {
+  canMove = false;
+  if (GameObject* body = parkedBody.get()) body->SetActive(true);
 }
 
 void Vehicle::OnTriggerEnter(Collider& other) {
   GameManager* gm = GameManager::GM.get();
   if (!other.gameObject().CompareTag("Player") || !gm || gm->gameState != GameManager::GameState::Start || !canMove)
     return;
-  canMove = false;
+  // Solid before the catch pulls the player, so he is pulled up to the car and not into it.
+  Stop();
   if (PoliceManager* police = policeManager.get()) police->PlayerDetectByCar();
 }

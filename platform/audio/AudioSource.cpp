@@ -30,7 +30,7 @@ namespace {
 constexpr double kSlack = 1e-6;
 std::uint64_t gNextVoice = 1;
 
-MixerDevice* Device() {
+SoundDevice* Device() {
   AudioSystem* system = AudioSystem::Active();
   return system ? system->device() : nullptr;
 }
@@ -46,7 +46,7 @@ void AudioSource::Begin(std::shared_ptr<AudioClip> sound, double delay, float vo
   v.volumeScale = std::max(0.0f, volumeScale);
   v.oneShot = oneShot;
   if (delay <= 0.0)
-    if (MixerDevice* d = Device()) {
+    if (SoundDevice* d = Device()) {
       v.sent = true;
       v.channel = d->Play(v.clip, EffectiveVolume(v), looping, v.id);
     }
@@ -55,7 +55,7 @@ void AudioSource::Begin(std::shared_ptr<AudioClip> sound, double delay, float vo
 
 void AudioSource::Silence(AudioVoice& voice) {
   if (voice.channel >= 0)
-    if (MixerDevice* d = Device()) d->Stop(voice.channel, voice.id);
+    if (SoundDevice* d = Device()) d->Stop(voice.channel, voice.id);
   voice.channel = -1;
 }
 
@@ -116,7 +116,7 @@ void AudioSource::Advance(double now) {
   for (AudioVoice& v : voices_)
     if (now + kSlack >= v.end) Silence(v);
   std::erase_if(voices_, [&](const AudioVoice& v) { return now + kSlack >= v.end; });
-  MixerDevice* d = Device();
+  SoundDevice* d = Device();
   if (!d) return;
   for (AudioVoice& v : voices_) {
     if (!v.sent) {

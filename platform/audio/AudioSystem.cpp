@@ -18,7 +18,7 @@ AudioSystem::AudioSystem(AudioSettings settings) {
   AudioListener::SetVolume(1.0f);
   if (settings.openDevice) {
     std::string error;
-    device_ = MixerDevice::Open(settings, error);
+    device_ = settings.openDevice(settings, error);
     if (!device_) Log::Warning("Audio: no sound device (" + error + "); playing silent");
   }
   gActive = this;

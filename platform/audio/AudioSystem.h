@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audio/MixerDevice.h"
+#include "platform/audio/SoundDevice.h"
 #include "platform/core/EngineSystem.h"
 
 namespace platform {
@@ -24,13 +24,13 @@ class AudioSystem : public EngineSystem {
   /// The system alive now, or nullptr.
   static AudioSystem* Active();
   /// The open device, or nullptr (headless, or it failed to open).
-  MixerDevice* device() const { return device_.get(); }
+  SoundDevice* device() const { return device_.get(); }
   bool hasDevice() const { return device_ != nullptr; }
 
   void AdvanceFrame(float deltaTime) override;
 
  private:
-  std::unique_ptr<MixerDevice> device_;
+  std::unique_ptr<SoundDevice> device_;
   std::vector<AudioSource*> live_;
 };
 

@@ -48,7 +48,7 @@ struct MixerDevice::Chunks {
 
 MixerDevice::MixerDevice() : chunks_(std::make_unique<Chunks>()) {}
 
-std::unique_ptr<MixerDevice> MixerDevice::Open(const AudioSettings& settings, std::string& error) {
+std::unique_ptr<SoundDevice> MixerDevice::Open(const AudioSettings& settings, std::string& error) {
   AlsaErrors::SendToDebugLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();

@@ -69,8 +69,11 @@ std::shared_ptr<void> Assets::Load(std::string_view kind, std::string_view relat
     error = "no loader for assets of kind " + std::string(kind);
     return nullptr;
   }
-  std::string key = std::string(kind) + ":" + std::string(relativePath);
+  // A scene load asks for the same few assets hundreds of times: the key's text is built in place.
+  thread_local std::string key;
+  key.assign(kind).append(":").append(relativePath);
   if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+  const std::string cacheKey = key;  // a loader may load assets of its own
   if (!IsContained(relativePath, error)) return nullptr;
   const std::string path = Resolve(relativePath);
   // Checked before any loader opens it: a FIFO would block, a device would never end.
@@ -81,7 +84,7 @@ std::shared_ptr<void> Assets::Load(std::string_view kind, std::string_view relat
     return nullptr;
   }
   auto asset = loader->second(path, error);
-  if (asset) s.cache[key] = asset;
+  if (asset) s.cache[cacheKey] = asset;
   return asset;
 }
 

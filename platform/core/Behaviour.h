@@ -35,6 +35,9 @@ class Behaviour : public Component {
   virtual void OnTriggerExit(Collider& /*other*/) {}
   /// After each evaluation of an animator on this object that applies root motion.
   virtual void OnAnimatorMove() {}
+  /// When the application goes to the background (true: minimised, focus lost, a scripted
+  /// "pause") or comes back (false), at frame step 1; live behaviours only, in scene order.
+  virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnDestroy() {}
 
   /// Runs the routine at once up to its first wait. Logs an error and does nothing when the

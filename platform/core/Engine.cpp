@@ -35,7 +35,10 @@ Engine::~Engine() {
   FlushDestroyed();
   routines_.StopAll();
   delayedCalls_.Clear();
-  while (!systems_.empty()) systems_.pop_back();
+  while (!systems_.empty()) {
+    systemKeys_.pop_back();  // a system going is no longer found, even from its own destructor
+    systems_.pop_back();
+  }
   objects_.clear();
   gCurrent = nullptr;
 }
@@ -378,6 +381,15 @@ void Engine::Frame(float frameTime) {
 
   FlushDestroyed();
   for (auto& s : systems_) s->EndOfFrame();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  // A copy of the order: a hook may switch, create or destroy objects. Nothing is freed before
+  // the frame's end, so every pointer in the copy stays valid; each state is read in its turn.
+  RebuildOrderIfDirty();
+  const std::vector<Behaviour*> order = order_;
+  for (Behaviour* b : order)
+    if (!b->destroyed_ && b->live_) GuardHook("OnApplicationPause", *b, [&] { b->OnApplicationPause(paused); });
 }
 
 void Engine::RunFrames(int count, float frameTime) {

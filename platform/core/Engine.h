@@ -73,22 +73,39 @@ class Engine {
   /// How many times FindObject(s)OfType has scanned the scene, so tests can hold frames to none.
   unsigned long long sceneScans() const { return sceneScans_; }
 
+  /// Calls OnApplicationPause(paused) on every live behaviour in scene order (the input layer
+  /// does, at frame step 1, when the application is sent to the background or comes back).
+  void SendApplicationPause(bool paused);
+
+  const EngineSettings& settings() const { return settings_; }
+
   /// Runs one frame of the given real length in seconds.
   void Frame(float frameTime);
   void RunFrames(int count, float frameTime);
   /// Runs frames of frameTime until that much unscaled time has passed.
   void RunSeconds(float seconds, float frameTime);
 
+  /// A system is found again by the class it was added as: queries compare one key per system
+  /// (physics asks on every ray), with no cast.
   template <class S>
   S& AddSystem(std::unique_ptr<S> system) {
     S& ref = *system;
+    systemKeys_.push_back(SystemKey<S>());
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  /// A system made elsewhere (a module) whose class is known here by name only: found as S.
+  template <class S>
+  EngineSystem& AddSystemAs(std::unique_ptr<EngineSystem> system) {
+    EngineSystem& ref = *system;
+    systemKeys_.push_back(SystemKey<S>());
     systems_.push_back(std::move(system));
     return ref;
   }
   template <class S>
   S* GetSystem() const {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    for (std::size_t i = 0; i < systemKeys_.size(); ++i)
+      if (systemKeys_[i] == SystemKey<S>()) return static_cast<S*>(systems_[i].get());
     return nullptr;
   }
 
@@ -152,6 +169,13 @@ class Engine {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<const void*> systemKeys_;  // per system, the class it was added as
+
+  template <class S>
+  static const void* SystemKey() {
+    static const char key = 0;
+    return &key;
+  }
   RoutineScheduler routines_;
   DelayedCalls delayedCalls_;
   double fixedAccumulator_ = 0.0;

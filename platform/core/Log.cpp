@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/core/Printable.h"
+
 namespace platform {
 namespace {
 
@@ -75,7 +77,9 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 }  // namespace
 
 namespace Log {
-void Write(LogLevel level, std::string_view line) { State().logger->log(ToSpd(level), "{}", line); }
+// Lines carry paths, names and values from files and the command line: each stays one line, and
+// no terminal sequence in them reaches the console.
+void Write(LogLevel level, std::string_view line) { State().logger->log(ToSpd(level), "{}", Printable(line)); }
 void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
 void Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Warning(std::string_view line) { Write(LogLevel::Warning, line); }

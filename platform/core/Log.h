@@ -1,6 +1,7 @@
 #pragma once
 // The platform log: plain lines to stderr and to every listener (the trace, test captures);
 // debug lines (what happens every start-up or every door) reach the listeners only.
+// Every line is written through Printable: control characters and invalid UTF-8 come out escaped.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
-// Text from a file made safe for a one-line message: control characters and bytes that are not
-// UTF-8 are written as escapes, so a key with a newline or a terminal sequence stays on its line.
+// Text from a file or the command line made safe for one line of a terminal or log: control
+// characters (C1 included) and bytes that are not UTF-8 are written as escapes, so a key with a
+// newline or a terminal sequence stays on its line. Printable text comes back unchanged.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -51,7 +52,14 @@ inline std::string Printable(std::string_view text) {
       ++i;
       continue;
     }
-    out.append(text.substr(i, length));
+    if (length == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+      // U+0080..U+009F: terminals read some of these as control sequences.
+      out += "\\u00";
+      out += kHex[static_cast<unsigned char>(text[i + 1]) >> 4];
+      out += kHex[static_cast<unsigned char>(text[i + 1]) & 15];
+    } else {
+      out.append(text.substr(i, length));
+    }
     i += length;
   }
   return out;

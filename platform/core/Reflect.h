@@ -19,6 +19,7 @@
 // classes use DOORSTEP_REGISTER_AT_START(Type) after their block instead.
 #include <array>
 #include <concepts>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -29,6 +30,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/SceneCheckView.h"
 
 namespace platform {
 
@@ -237,10 +239,33 @@ class TypeBuilder {
     info_.fields.back().targetNeedsName = componentName;
     return *this;
   }
+  /// The number field registered last must lie in low .. high; the loader refuses other values.
+  TypeBuilder& Range(double low, double high) {
+    info_.fields.back().range = FieldRange{low, high, false};
+    return *this;
+  }
+  /// The number field registered last must be above low (low itself refused) and at most high.
+  TypeBuilder& Above(double low, double high = std::numeric_limits<double>::max()) {
+    info_.fields.back().range = FieldRange{low, high, true};
+    return *this;
+  }
   /// A check of the values a scene gives: returns the reason a component cannot work with them, or
   /// an empty string. The loader refuses a scene whose component fails it.
   TypeBuilder& Check(std::string (*check)(const T&)) {
     info_.check = [check](const Component& c) { return check(static_cast<const T&>(c)); };
+    return *this;
+  }
+  /// A check that also sees the rest of the scene as the file places it (other objects by name,
+  /// world positions); run once every component of the scene has its values.
+  TypeBuilder& CheckInScene(std::string (*check)(const T&, const SceneCheckView&)) {
+    info_.sceneCheck = [check](const Component& c, const SceneCheckView& scene) {
+      return check(static_cast<const T&>(c), scene);
+    };
+    return *this;
+  }
+  /// A scene may put at most one component of this class on an object.
+  TypeBuilder& OnePerObject() {
+    info_.onePerObject = true;
     return *this;
   }
 

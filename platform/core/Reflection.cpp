@@ -1,6 +1,10 @@
 #include "platform/core/Reflection.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
+
+#include "platform/core/NumberText.h"
 
 namespace platform {
 
@@ -37,6 +41,12 @@ std::string_view FieldKindName(FieldKind kind) {
                                                "array",
                                                "record"};
   return names[static_cast<int>(kind)];
+}
+
+std::string FieldRange::Describe() const {
+  const bool capped = high < std::numeric_limits<double>::max();
+  if (!lowExcluded) return NumberText(low) + " .. " + NumberText(high);
+  return "above " + NumberText(low) + (capped ? ", at most " + NumberText(high) : std::string());
 }
 
 std::optional<long long> EnumInfo::ValueOf(std::string_view valueName) const {
@@ -84,8 +94,8 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view typeName) const {
-  auto it = byName_.find(typeName);
-  return it == byName_.end() ? nullptr : it->second.get();
+  auto it = byNameHashed_.find(typeName);
+  return it == byNameHashed_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
@@ -112,12 +122,14 @@ std::vector<std::string> TypeRegistry::TypeNames() const {
 std::vector<std::string> TypeRegistry::EnumNames() const {
   std::vector<std::string> names;
   for (auto& [t, e] : enums_) names.push_back(e->name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
 std::vector<std::string> TypeRegistry::RecordNames() const {
   std::vector<std::string> names;
   for (auto& [t, r] : records_) names.push_back(r->name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -133,7 +145,8 @@ TypeInfo* TypeRegistry::AddType(std::string name, std::type_index type) {
   info->type = type;
   TypeInfo* ref = info.get();
   byType_[type] = ref;
-  byName_[std::move(name)] = std::move(info);
+  const auto slot = byName_.emplace(std::move(name), std::move(info)).first;
+  byNameHashed_.emplace(slot->first, ref);
   return ref;
 }
 

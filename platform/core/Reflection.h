@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace platform {
 class Behaviour;
 class Component;
 class GameObject;
+class SceneCheckView;
 class Transform;
 
 /// The argument of a by-name call: none, int, float, bool or string.
@@ -72,6 +74,17 @@ struct FieldType {
   bool (*setAsset)(void*, std::shared_ptr<void>, std::string_view kind) = nullptr;
 };
 
+/// The values a number field accepts: low .. high, with low itself left out when lowExcluded.
+struct FieldRange {
+  double low = 0;
+  double high = 0;
+  bool lowExcluded = false;
+
+  bool Holds(double value) const { return (lowExcluded ? value > low : value >= low) && value <= high; }
+  /// As the refusal and the content README write it: "0 .. 360", "above 0", "above 0, at most 10".
+  std::string Describe() const;
+};
+
 struct FieldInfo {
   std::string name;
   const FieldType* type = nullptr;
@@ -82,6 +95,8 @@ struct FieldInfo {
   /// When set, the object a reference names must carry a component this accepts.
   std::function<bool(const Component&)> targetNeeds{};
   std::string targetNeedsName{};
+  /// When set, a scene whose value lies outside it is refused (int, float and double fields).
+  std::optional<FieldRange> range{};
 };
 
 struct MethodInfo {
@@ -113,6 +128,11 @@ struct TypeInfo {
   std::vector<MethodInfo> methods;
   /// Empty, or the reason the values a scene gave cannot work (see TypeBuilder::Check).
   std::function<std::string(const Component&)> check;
+  /// Empty, or the reason the values cannot work where the scene puts the component
+  /// (see TypeBuilder::CheckInScene).
+  std::function<std::string(const Component&, const SceneCheckView&)> sceneCheck;
+  /// A scene may give an object at most one component of this class (or of one derived from it).
+  bool onePerObject = false;
 
   /// Looks through this class, then its registered bases.
   const FieldInfo* FindField(std::string_view fieldName) const;
@@ -142,9 +162,11 @@ class TypeRegistry {
 
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
-  std::map<std::type_index, TypeInfo*> byType_;
-  std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
-  std::map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+  std::unordered_map<std::string_view, TypeInfo*> byNameHashed_;  // views of byName_'s keys
+  // Hashed: a loader looks a type up for every field it writes, and ordering type_index compares names.
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
+  std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> records_;
 };
 
 }  // namespace platform

@@ -27,6 +27,7 @@ class Time {
   static float time() { return static_cast<float>(state_.time); }
   static double timeAsDouble() { return state_.time; }
   static float unscaledTime() { return static_cast<float>(state_.unscaledTime); }
+  static double unscaledTimeAsDouble() { return state_.unscaledTime; }
   static float timeScale() { return state_.timeScale; }
   /// 0 holds scaled time, routines, delayed calls and physics; negative values count as 0.
   static void SetTimeScale(float scale) { state_.timeScale = scale < 0.0f ? 0.0f : scale; }

@@ -45,6 +45,13 @@ bool Input::GetKeyDown(KeyCode key) {
   return i >= 0 && state().down[static_cast<std::size_t>(i)];
 }
 
+bool Input::ConsumeKeyDown(KeyCode key) {
+  const int i = Index(key);
+  if (i < 0 || !state().down[static_cast<std::size_t>(i)]) return false;
+  state().down[static_cast<std::size_t>(i)] = false;
+  return true;
+}
+
 bool Input::GetKeyUp(KeyCode key) {
   const int i = Index(key);
   return i >= 0 && state().up[static_cast<std::size_t>(i)];

@@ -65,6 +65,9 @@ class Input {
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
   static bool anyKey();
+  /// Whether the key went down this frame; if so, takes that from every later reader of this
+  /// frame (a full-screen overlay that answers Esc, so the level below does not see it).
+  static bool ConsumeKeyDown(KeyCode key);
 
   /// Named axes:
   /// - "Horizontal", "Vertical": A/D, left/right arrows (W/S, up/down arrows) as -1, 0 or 1,

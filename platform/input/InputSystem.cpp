@@ -74,6 +74,8 @@ void InputSystem::FeedSdlControllerButton(int sdlButton, bool down) {
 
 void InputSystem::FeedControllerConnected(bool connected) { queue_.emplace_back(ConnectEvent{connected}); }
 
+void InputSystem::FeedApplicationPause(bool paused) { queue_.emplace_back(PauseEvent{paused}); }
+
 // ---- the frame -------------------------------------------------------------------------------
 
 void InputSystem::ReadInput() {
@@ -154,6 +156,8 @@ void InputSystem::Apply(const RawEvent& event) {
   } else if (auto* a = std::get_if<AxisEvent>(&event)) {
     s.controllerConnected = true;
     s.controllerAxes[static_cast<int>(a->axis)] = a->value;
+  } else if (auto* p = std::get_if<PauseEvent>(&event)) {
+    ApplyPause(p->paused);
   } else if (auto* c = std::get_if<ConnectEvent>(&event)) {
     s.controllerConnected = c->connected;
     if (!c->connected) {
@@ -184,7 +188,15 @@ void InputSystem::ApplyAction(const ScriptedAction& a) {
     case ScriptedAction::Kind::Joystick: s.scriptedJoystick = a.joystick; break;
     case ScriptedAction::Kind::Press: s.pendingPresses.push_back(a.button); break;
     case ScriptedAction::Kind::Key: ApplyKey(a.key, a.down); break;
+    case ScriptedAction::Kind::App: ApplyPause(a.paused); break;
   }
+}
+
+void InputSystem::ApplyPause(bool paused) {
+  // A minimise that also takes the focus is one pause.
+  if (paused == applicationPaused_) return;
+  applicationPaused_ = paused;
+  if (Engine::Exists()) Engine::Current().SendApplicationPause(paused);
 }
 
 void InputSystem::Perform(const ScriptedAction& action) { queue_.emplace_back(action); }

@@ -48,6 +48,10 @@ class InputSystem : public EngineSystem {
   void FeedSdlControllerButton(int sdlButton, bool down);
   /// A controller appeared or went away; going away releases its buttons and centres its axes.
   void FeedControllerConnected(bool connected);
+  /// The application went to the background (minimised, lost focus) or came back. Each change
+  /// reaches every live behaviour's OnApplicationPause at the next ReadInput; repeats do not.
+  void FeedApplicationPause(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }
 
   // ---- scripted input ----
   /// Replaces the script (nullptr removes it). Its actions take effect at the start of the frame
@@ -94,19 +98,24 @@ class InputSystem : public EngineSystem {
   struct ConnectEvent {
     bool connected;
   };
+  struct PauseEvent {
+    bool paused;
+  };
   using RawEvent = std::variant<KeyEvent, MotionEvent, MouseButtonEvent, WheelEvent, TouchEvent, AxisEvent,
-                                ConnectEvent, ScriptedAction>;
+                                ConnectEvent, PauseEvent, ScriptedAction>;
 
   void Roll();
   void Apply(const RawEvent& event);
   void ApplyKey(KeyCode key, bool down);
   void ApplyScript();
   void ApplyAction(const ScriptedAction& action);
+  void ApplyPause(bool paused);
 
   std::vector<RawEvent> queue_;
   std::unique_ptr<ScriptedInput> script_;
   double clock_ = 0.0;
   bool clockStarted_ = false;
+  bool applicationPaused_ = false;
 };
 
 }  // namespace platform

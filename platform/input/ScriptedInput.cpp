@@ -14,16 +14,18 @@ namespace {
 using Node = StrictJson::Node;
 
 constexpr StrictJson::Limits kLineLimits{ScriptedInput::MaxLineBytes, 8};
+constexpr std::string_view kLineKeys[] = {"time", "joystick", "press", "key", "app", "down"};
 
 // One line to one action; refusals go through the node, with the line's place in the file.
 void ReadAction(const Node& root, ScriptedAction& action) {
-  const auto line = root.Members({"time", "joystick", "press", "key", "down"}, "an input line");
+  const auto line = root.Members(kLineKeys, "an input line");
   const Node time = line.Require("time");
   if (!time.isNumber() || time.Number() < 0.0) time.Fail("expected a number of seconds, 0 or more");
   action.time = time.Number();
-  const auto joystick = line.Find("joystick"), press = line.Find("press"), key = line.Find("key");
-  const int actions = int{joystick.has_value()} + int{press.has_value()} + int{key.has_value()};
-  if (actions == 0) root.Fail("no action (expected one of \"joystick\", \"press\", \"key\")");
+  const auto joystick = line.Find("joystick"), press = line.Find("press"), key = line.Find("key"),
+             app = line.Find("app");
+  const int actions = int{joystick.has_value()} + int{press.has_value()} + int{key.has_value()} + int{app.has_value()};
+  if (actions == 0) root.Fail("no action (expected one of \"joystick\", \"press\", \"key\", \"app\")");
   if (actions > 1) root.Fail("more than one action on one line");
   const auto down = line.Find("down");
   if (down && !key) down->Fail("\"down\" belongs to a \"key\" action");
@@ -41,6 +43,13 @@ void ReadAction(const Node& root, ScriptedAction& action) {
     if (!press->isString() || press->String().empty()) press->Fail("expected the name of the button's object");
     action.kind = ScriptedAction::Kind::Press;
     action.button = press->String();
+    return;
+  }
+  if (app) {
+    if (!app->isString() || (app->String() != "pause" && app->String() != "resume"))
+      app->Fail("expected \"pause\" or \"resume\"");
+    action.kind = ScriptedAction::Kind::App;
+    action.paused = app->String() == "pause";
     return;
   }
   std::optional<KeyCode> code;
@@ -102,7 +111,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Parse(std::string_view text, const
       if (before && action.time < before->time) {
         std::ostringstream msg;
         msg << "time " << action.time << " is earlier than the line before (" << before->time << ")";
-        root.Members({"time", "joystick", "press", "key", "down"}, "an input line").Require("time").Fail(msg.str());
+        root.Members(kLineKeys, "an input line").Require("time").Fail(msg.str());
       }
     };
     const TextPosition origin{static_cast<std::size_t>(lineNumber), begin + 1};

@@ -7,6 +7,8 @@
 //   {"time": 3,   "press": "RestartButton"}       press the button on the active object so named
 //   {"time": 2,   "key": "space", "down": true}   a key goes down (or up with false); the key
 //                                                 is a name (see KeyCodeFromName) or a number
+//   {"time": 4,   "app": "pause"}                 the application goes to the background
+//                                                 ("resume": it comes back), as a minimised window
 // Blank lines and lines starting with '#' are skipped. Times may not go backwards.
 #include <cstddef>
 #include <memory>
@@ -21,14 +23,15 @@
 namespace platform {
 
 struct ScriptedAction {
-  enum class Kind { Joystick, Press, Key };
+  enum class Kind { Joystick, Press, Key, App };
   double time = 0.0;
   int line = 0;  // 1-based line in the file
   Kind kind = Kind::Joystick;
   Vector2 joystick{0.0f};
   std::string button;
   KeyCode key = KeyCode::None;
-  bool down = false;
+  bool down = false;    // a Key action: down (true) or up
+  bool paused = false;  // an App action: "pause" (true) or "resume" (false)
 };
 
 class ScriptedInput {

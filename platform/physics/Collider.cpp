@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -37,13 +38,37 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
+namespace {
+
+// The box around a mesh's vertices placed by toWorld; a point at origin when it has none.
+template <class ToWorld>
+Bounds MeshBounds(const ColliderShape& s, const Vector3& origin, ToWorld toWorld) {
+  if (!s.vertices || s.vertices->empty()) return {origin, Vector3(0.0f)};
+  Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const Vector3& v : *s.vertices) {
+    const Vector3 w = toWorld(v);
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+  return Bounds::FromMinMax(lo, hi);
+}
+
+}  // namespace
+
 Bounds Collider::bounds() const {
-  const ColliderShape s = shape();
   const Transform& t = transform();
-  const Vector3 scale = t.lossyScale();
+  const ColliderShape s = shape();
+  // A mesh goes through the object's full matrix, which a parent's scale may have sheared.
+  if (s.kind == ColliderShape::Kind::Mesh)
+    return MeshBounds(s, t.position(), [&](const Vector3& v) { return t.TransformPoint(v); });
+  return BoundsAt(t.position(), t.rotation(), t.lossyScale());
+}
+
+Bounds Collider::BoundsAt(const Vector3& position, const Quaternion& rotation, const Vector3& scale) const {
+  const ColliderShape s = shape();
   const Vector3 sc = glm::abs(scale);
-  const glm::mat3 R = glm::mat3_cast(t.rotation());
-  const Vector3 c = t.position() + t.rotation() * (scale * s.center);
+  const glm::mat3 R = glm::mat3_cast(rotation);
+  const Vector3 c = position + rotation * (scale * s.center);
   switch (s.kind) {
     case ColliderShape::Kind::Box: {
       const Vector3 h = glm::abs(s.size * sc) * 0.5f;
@@ -58,16 +83,8 @@ Bounds Collider::bounds() const {
       const float half = std::max(std::abs(s.height) * sc[axis] * 0.5f - r, 0.0f);
       return {c, glm::abs(R[axis]) * half + Vector3(r)};
     }
-    case ColliderShape::Kind::Mesh: {
-      if (!s.vertices || s.vertices->empty()) return {t.position(), Vector3(0.0f)};
-      Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-      for (const Vector3& v : *s.vertices) {
-        const Vector3 w = t.TransformPoint(v);
-        lo = glm::min(lo, w);
-        hi = glm::max(hi, w);
-      }
-      return Bounds::FromMinMax(lo, hi);
-    }
+    case ColliderShape::Kind::Mesh:
+      return MeshBounds(s, position, [&](const Vector3& v) { return position + rotation * (scale * v); });
   }
   return {c, Vector3(0.0f)};
 }

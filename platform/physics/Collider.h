@@ -39,6 +39,8 @@ class Collider : public Behaviour {
   Rigidbody* attachedRigidbody() const;
   /// World-space bounds of the shape as the transform stands now.
   Bounds bounds() const;
+  /// World-space bounds of the shape on an object at this position, rotation and scale.
+  Bounds BoundsAt(const Vector3& position, const Quaternion& rotation, const Vector3& scale) const;
 
   /// The shape in local coordinates (centre, dimensions before the object's scale).
   virtual ColliderShape shape() const = 0;

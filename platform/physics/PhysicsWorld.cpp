@@ -84,8 +84,20 @@ struct PairFilter : btOverlapFilterCallback {
 
 }  // namespace
 
+// Bullet's pools start at 4,096 contact manifolds and collision algorithms (megabytes, every
+// page written up front); a street's bodies meet a few dozen colliders at most, and a pool that
+// runs out only makes Bullet take further ones from the heap.
+namespace {
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

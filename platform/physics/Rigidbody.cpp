@@ -29,6 +29,7 @@ DOORSTEP_TYPE(Rigidbody) {
   r.Field("useGravity", &Rigidbody::useGravity);
   r.Field("isKinematic", &Rigidbody::isKinematic);
   r.Field("constraints", &Rigidbody::constraints);
+  r.OnePerObject();  // one body moves an object; the world steps each one
 }
 
 Rigidbody::~Rigidbody() {

@@ -37,6 +37,9 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return store()
 bool PlayerPrefs::SetFloat(std::string_view key, float value) { return store().SetFloat(key, value); }
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return store().GetFloat(key, defaultValue); }
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) { return store().SetString(key, value); }
+bool PlayerPrefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  return store().SetInts(values);
+}
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   return store().GetString(key, defaultValue);
 }

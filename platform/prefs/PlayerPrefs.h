@@ -30,6 +30,8 @@ class PlayerPrefs {
   static bool SetFloat(std::string_view key, float value);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
   static bool SetString(std::string_view key, std::string_view value);
+  /// Several ints written in one transaction: all of them reach the disk, or none.
+  static bool SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
   static bool HasKey(std::string_view key);
   static bool DeleteKey(std::string_view key);

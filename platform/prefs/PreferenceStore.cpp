@@ -1,7 +1,9 @@
 #include "platform/prefs/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,9 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/system/Files.h"
@@ -32,10 +36,11 @@ struct Value {
 using Unsaved = std::map<std::string, std::optional<Value>, std::less<>>;
 
 // What went wrong, sorted by what the store does about it: waits (Busy), moves the file aside
-// (Corrupt, and only then), or reads what it can and keeps writes in memory (Other).
-enum class Fault { None, Busy, Corrupt, Other };
+// (Corrupt, and only then), leaves a file that is not ours untouched (NotOurs), or reads what it
+// can and keeps writes in memory (Other).
+enum class Fault { None, Busy, Corrupt, NotOurs, Other };
 
-Fault Classify(int rc) {
+Fault Classify(int rc, const char* message) {
   switch (rc & 0xff) {
     case SQLITE_OK:
     case SQLITE_ROW:
@@ -45,6 +50,9 @@ Fault Classify(int rc) {
     case SQLITE_PROTOCOL: return Fault::Busy;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return Fault::Corrupt;
+    // A damaged header (its format numbers) comes back as a plain error with this text.
+    case SQLITE_ERROR:
+      return message && std::strstr(message, "unsupported file format") ? Fault::Corrupt : Fault::Other;
     default: return Fault::Other;
   }
 }
@@ -122,7 +130,10 @@ struct Connection {
   // close_v2 waits for the statements, which are finalized after this body.
   ~Connection() { sqlite3_close_v2(db); }
 
-  Outcome Failed(int rc) const { return {Classify(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)}; }
+  Outcome Failed(int rc) const {
+    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return {Classify(rc, message), message};
+  }
 
   Outcome Exec(const char* sql) {
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -158,6 +169,74 @@ struct Connection {
     if (!sqlite3_get_autocommit(db)) Step(rollback);
   }
 
+  // The names in the first column of sql's rows.
+  Outcome QueryNames(const char* sql, std::vector<std::string>& names) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
+    names.clear();
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+      names.emplace_back(t ? t : "");
+    }
+    return rc == SQLITE_DONE ? Outcome{} : Failed(rc);
+  }
+
+  // Whether the file is a store of ours: empty, or holding the preference table with its columns
+  // and nothing else. Another program's database is left alone; our table without its columns is
+  // damage.
+  Outcome CheckSchema(bool& hasTable) {
+    std::vector<std::string> tables, columns;
+    Outcome o = QueryNames(
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\';", tables);
+    if (!o) return o;
+    hasTable = std::find(tables.begin(), tables.end(), "prefs") != tables.end();
+    const bool others = tables.size() > (hasTable ? 1u : 0u);
+    if (!hasTable)
+      return others ? Outcome{Fault::NotOurs, "it holds tables of its own and no preference table"} : Outcome{};
+    if (!(o = QueryNames("SELECT name FROM pragma_table_info('prefs');", columns))) return o;
+    for (const char* column : {"key", "type", "value"})
+      if (std::find(columns.begin(), columns.end(), column) == columns.end())
+        return others ? Outcome{Fault::NotOurs, "its table prefs is not a preference table"}
+                      : Outcome{Fault::Corrupt, std::string("the preference table has no column ") + column};
+    return {};
+  }
+
+  // SQLite notices when the file it has open is no longer the one at its path (deleted, renamed,
+  // replaced).
+  bool Moved() {
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+  }
+
+  // Moves every commit from the WAL into the file and empties the WAL. SQLite neither does this
+  // nor removes its side files when it closes a file that has moved; a WAL full of our pages left
+  // at the path would be read into whatever file is put there.
+  void EmptyWal() { sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr); }
+
+  // Every stored value, into values.
+  Outcome ReadAll(Unsaved& values) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs;", -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK) return Failed(rc);
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+      const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+      std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s.stmt, 0)));
+      values.insert_or_assign(std::move(key), ValueAt(s.stmt, 1));
+    }
+    return rc == SQLITE_DONE ? Outcome{} : Failed(rc);
+  }
+
+  // The value in columns column (its type) and column + 1 of the current row.
+  static Value ValueAt(sqlite3_stmt* s, int column) {
+    auto type = static_cast<ValueType>(sqlite3_column_int(s, column));
+    if (type == ValueType::Int) return Value{type, sqlite3_column_int(s, column + 1)};
+    if (type == ValueType::Float) return Value{type, sqlite3_column_double(s, column + 1)};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column + 1));
+    return Value{ValueType::String,
+                 std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column + 1)))};
+  }
+
   // Opens the file and sets it up. Several instances may do this at once: every step that meets
   // another instance's lock is retried until the waiter's deadline.
   Outcome Open(const std::string& path, Access access, Waiter& waiter) {
@@ -182,12 +261,10 @@ struct Connection {
     sqlite3_busy_handler(db, OnBusy, &waiter);
     writable = sqlite3_db_readonly(db, "main") == 0;
 
-    std::string tables;
-    Outcome o = waiter.Retry([&] {
-      return QueryText("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs';", tables);
-    });
+    bool hasTable = false;
+    Outcome o = waiter.Retry([&] { return CheckSchema(hasTable); });
     if (!o) return o;
-    if (tables == "0") {
+    if (!hasTable) {
       if (!writable) return {Fault::Other, "the file holds no preferences"};
       // The table comes before WAL, so that the file never stands empty beside a WAL.
       o = waiter.Retry([&] {
@@ -232,8 +309,9 @@ struct Connection {
         {&begin, "BEGIN IMMEDIATE;"},
         {&commit, "COMMIT;"},
         {&rollback, "ROLLBACK;"}};
-    for (auto [statement, sql] : statements)
-      if (!(o = waiter.Retry([&] { return Prepare(*statement, sql); }))) return o;
+    // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+    for (const auto& statement : statements)
+      if (!(o = waiter.Retry([&] { return Prepare(*statement.first, statement.second); }))) return o;
     return {};
   }
 
@@ -274,16 +352,7 @@ struct Connection {
     int rc = sqlite3_step(s);
     Outcome o;
     if (rc == SQLITE_ROW) {
-      auto type = static_cast<ValueType>(sqlite3_column_int(s, 0));
-      if (type == ValueType::Int) {
-        value = Value{type, sqlite3_column_int(s, 1)};
-      } else if (type == ValueType::Float) {
-        value = Value{type, sqlite3_column_double(s, 1)};
-      } else {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        value = Value{ValueType::String,
-                      std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)))};
-      }
+      value = ValueAt(s, 0);
     } else if (rc != SQLITE_DONE) {
       o = Failed(rc);
     }
@@ -292,6 +361,26 @@ struct Connection {
     return o;
   }
 };
+
+// Something is at path, be it only a dangling link.
+bool Taken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// Nothing is at path, nor a journal that SQLite would apply to a new file there.
+bool PathIsFree(const std::string& path) { return !Taken(path) && !Taken(path + "-wal") && !Taken(path + "-journal"); }
+
+// Creates an empty file at path, private to the user, unless something is there already.
+bool CreateFresh(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
 
 bool WalIsEmpty(const std::string& path) {
   struct stat st {};
@@ -333,11 +422,15 @@ struct PreferenceStore::Impl {
   // The one line about progress not being saved has been logged, and nothing was saved since.
   bool warned = false;
   bool readFailureLogged = false;
+  // The file went from its path during the run: everything is held in unsaved, and only a free
+  // path is written, anew.
+  bool lostFile = false;
 
   // A last try for what did not reach the disk during the run; quiet, since the store may be
   // closing after the log at exit, and the failure was logged when it happened.
   ~Impl() {
     if (!unsaved.empty() || unsavedClearAll) Flush("saving at exit", /*quiet=*/true);
+    if (MovedAway()) CloseMovedConnection();
   }
 
   const PreferenceStoreSettings& settings() const { return waiter.settings; }
@@ -358,10 +451,17 @@ struct PreferenceStore::Impl {
   void OpenFile() {
     waiter.Start(settings().openWait);
     Outcome rw = settings().readOnly ? Outcome{Fault::Other, "opened for reading only"} : Attach(Access::ReadWrite);
+    if (rw.fault == Fault::NotOurs) {
+      Warn("PlayerPrefs: " + path + " is not a preference store (" + rw.error +
+           "); it is left as it was, and progress is kept in memory and not saved");
+      return;
+    }
     if (rw.fault == Fault::Corrupt) {
-      // A second look, so that nothing is moved aside on one odd answer.
+      // A second look, so that nothing is moved aside on one odd answer: the same damage again
+      // proves the file corrupt.
+      const Outcome first = rw;
       rw = Attach(Access::ReadWrite);
-      if (rw.fault == Fault::Corrupt) {
+      if (rw.fault == Fault::Corrupt && rw.error == first.error) {
         std::string moved = MoveAside(path);
         Outcome fresh = moved.empty() ? Outcome{Fault::Other, "it could not be renamed"} : Attach(Access::ReadWrite);
         if (!moved.empty()) movedAside = moved;
@@ -399,7 +499,8 @@ struct PreferenceStore::Impl {
     Warn("PlayerPrefs: the store " + path + " could not be opened (" + rw.error + "); progress will not be saved");
   }
 
-  // Tries the file again after it failed: read-write unless told to only read.
+  // Tries the file again after it failed: read-write unless told to only read. After the file has
+  // gone from its path, only a free path is taken, with a new file.
   void Reconnect(std::chrono::milliseconds wait) {
     if (memory) return;
     waiter.Start(wait);
@@ -407,37 +508,105 @@ struct PreferenceStore::Impl {
       if (!connection) Attach(Access::ReadOnly);
       return;
     }
+    if (lostFile) {
+      std::string error;
+      RemoveEmptySideFiles();
+      if (!PathIsFree(path) || !CreateFresh(path, error)) return;
+      if (Attach(Access::ReadWrite)) lostFile = false;
+      return;
+    }
     auto fresh = std::make_unique<Connection>();
     if (fresh->Open(path, Access::ReadWrite, waiter) && (fresh->writable || !connection)) connection = std::move(fresh);
   }
 
+  // The file was moved, deleted or replaced under the open connection: everything it holds joins
+  // the unsaved writes, and the connection closes.
+  void LetGoOfMovedFile() {
+    Unsaved all;
+    waiter.Start(settings().writeWait);
+    if (!unsavedClearAll) waiter.Retry([&] { return connection->ReadAll(all); });
+    for (auto& [key, value] : unsaved) all.insert_or_assign(key, std::move(value));
+    for (auto it = all.begin(); it != all.end();) it = it->second ? std::next(it) : all.erase(it);
+    unsaved = std::move(all);
+    unsavedClearAll = true;
+    CloseMovedConnection();
+    lostFile = true;
+  }
+
+  // Closes a connection whose file has moved, leaving no side file of it with content. With
+  // nothing at the path any more, its emptied side files there are ours to remove.
+  void CloseMovedConnection() {
+    connection->EmptyWal();
+    connection.reset();
+    RemoveEmptySideFiles();
+  }
+
+  // Side files without a store at the path: an empty WAL and its index hold nothing.
+  void RemoveEmptySideFiles() {
+    if (Taken(path)) return;
+    struct stat st {};
+    const std::string wal = path + "-wal";
+    if (::lstat(wal.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(wal.c_str());
+    if (!Taken(wal)) ::unlink((path + "-shm").c_str());
+  }
+
+  bool MovedAway() { return connection && !memory && connection->Moved(); }
+
   bool Flush(std::string_view what, bool quiet = false) {
     if (unsaved.empty() && !unsavedClearAll) return true;
+    // Around each write: a file that has left its path takes no more of our progress.
+    bool letGo = false;
+    if (MovedAway()) {
+      LetGoOfMovedFile();
+      letGo = true;
+    }
     if (!connection || !connection->writable) Reconnect(settings().writeWait);
-    Outcome o{Fault::Other, "the file cannot be written"};
-    if (connection && connection->writable) {
-      waiter.Start(settings().writeWait);
-      o = connection->Write(unsaved, unsavedClearAll, waiter);
+    Outcome o = Write();
+    if (o && MovedAway()) {
+      LetGoOfMovedFile();
+      letGo = true;
+      Reconnect(settings().writeWait);
+      o = Write();
     }
     if (!o) {
-      if (!warned && !quiet)
+      if (letGo && !quiet && !warned)
+        Warn("PlayerPrefs: the store " + path +
+             (!Taken(path) ? " was moved or deleted while the game ran and could not be written anew (" + o.error + ")"
+                           : " was replaced while the game ran; what is there now is left as it is") +
+             "; progress is kept in memory and was not saved");
+      else if (!warned && !quiet)
         Warn("PlayerPrefs: " + std::string(what) + " failed (" + o.error +
              "); progress is kept in memory and retried with the next write");
       return false;
     }
     unsaved.clear();
     unsavedClearAll = false;
-    if (warned && !quiet) Log::Info("PlayerPrefs: the store " + path + " is saved again");
+    if (letGo && !quiet)
+      Log::Warning("PlayerPrefs: the store " + path +
+                   " was moved or deleted while the game ran; wrote it anew from memory");
+    else if (warned && !quiet)
+      Log::Info("PlayerPrefs: the store " + path + " is saved again");
     warned = false;
     return true;
   }
 
-  bool Set(std::string_view key, Value value) {
+  // Every unsaved change to the connection's file, in one transaction.
+  Outcome Write() {
+    if (!connection || !connection->writable) return {Fault::Other, "the file cannot be written"};
+    waiter.Start(settings().writeWait);
+    return connection->Write(unsaved, unsavedClearAll, waiter);
+  }
+
+  void Stage(std::string_view key, std::optional<Value> value) {
     auto it = unsaved.find(key);
     if (it == unsaved.end())
       unsaved.emplace(std::string(key), std::move(value));
     else
       it->second = std::move(value);
+  }
+
+  bool Set(std::string_view key, Value value) {
+    Stage(key, std::move(value));
     return Flush("writing " + std::string(key));
   }
 
@@ -503,12 +672,17 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 bool PreferenceStore::HasKey(std::string_view key) const { return impl_->Lookup(key).has_value(); }
 
+bool PreferenceStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  std::string keys;
+  for (const auto& [key, value] : values) {
+    impl_->Stage(key, Value{ValueType::Int, value});
+    keys += (keys.empty() ? "" : " and ") + std::string(key);
+  }
+  return impl_->Flush("writing " + keys);
+}
+
 bool PreferenceStore::DeleteKey(std::string_view key) {
-  auto it = impl_->unsaved.find(key);
-  if (it == impl_->unsaved.end())
-    impl_->unsaved.emplace(std::string(key), std::nullopt);
-  else
-    it->second.reset();
+  impl_->Stage(key, std::nullopt);
   return impl_->Flush("deleting " + std::string(key));
 }
 

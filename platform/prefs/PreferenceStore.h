@@ -1,10 +1,12 @@
 #pragma once
 // Ints, floats and strings by key in one SQLite file; a write that returns true is on disk.
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -23,10 +25,15 @@ struct PreferenceStoreSettings {
 
 class PreferenceStore {
  public:
-  /// Opens (or creates, private to the user) the store at path. Only a file that SQLite finds to
-  /// be no database or corrupt is moved aside (renamed, never deleted) and replaced by a fresh
-  /// store. A busy file is waited for, a file that can be read but not written is read, and a file
-  /// that cannot be read at all is left alone; each says so in one log line.
+  /// Opens (or creates, private to the user) the store at path. Only a file proven corrupt (no
+  /// database, or damage in its pages, header or our table, found twice alike) is moved aside
+  /// (renamed, never deleted) and replaced by a fresh store. Another program's database is left
+  /// as it was. A busy file is waited for, a file that can be read but not written is read, and a
+  /// file that cannot be read at all is left alone; each says so in one log line.
+  ///
+  /// A file moved, deleted or replaced while the store is open is noticed around each write:
+  /// when its path is free the store is written there anew from what it holds, else the writes
+  /// stay in memory and one line says that progress was not saved.
   explicit PreferenceStore(const std::string& path, PreferenceStoreSettings settings = {});
   /// A store in memory only, for tests.
   static std::unique_ptr<PreferenceStore> InMemory();
@@ -39,6 +46,8 @@ class PreferenceStore {
   bool SetInt(std::string_view key, int value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
+  /// Several ints that reach the disk together, in one transaction, or not at all.
+  bool SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
 
   /// The stored value, or the default when the key is absent or holds another type.
   int GetInt(std::string_view key, int defaultValue = 0) const;

@@ -18,10 +18,11 @@ Color ReadColor(const StrictJson::Node& v) {
 }
 
 void Read(const StrictJson::Node& root, Material& m) {
-  const auto file = root.Members({"color", "emission", "transparent", "unlit", "name"}, "a material");
+  const auto file = root.Members({"color", "emission", "transparent", "unlit", "hazard", "name"}, "a material");
   if (auto v = file.Find("color")) m.color = ReadColor(*v);
   if (auto v = file.Find("emission")) m.emissionColor = ReadColor(*v);
   if (auto v = file.Find("transparent")) m.transparent = v->Bool();
+  if (auto v = file.Find("hazard")) m.hazard = v->Bool();
   if (auto v = file.Find("unlit")) {
     m.unlit = Mathf::Clamp01(v->Float());
   }

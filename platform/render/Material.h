@@ -22,10 +22,13 @@ class Material {
   bool transparent = false;
   /// 0 = fully lit by the scene's lights, 1 = flat colour whatever the lighting.
   float unlit = 0.0f;
+  /// Marks what watches: drawn with diagonal stripes and a crisp two-tone edge along its outline,
+  /// a look that nothing harmless (a lamp's pool, a marker) shares.
+  bool hazard = false;
 
   /// Reads a material file: {"color": [r, g, b, a], "emission": [r, g, b], "transparent": true,
-  /// "unlit": 0.5, "name": "..."}; every key optional, any other refused. On failure returns
-  /// nullptr with "PATH:LINE:COLUMN: reason" in error.
+  /// "unlit": 0.5, "hazard": true, "name": "..."}; every key optional, any other refused. On
+  /// failure returns nullptr with "PATH:LINE:COLUMN: reason" in error.
   static std::shared_ptr<Material> LoadFile(const std::string& path, std::string& error);
   /// Registers the "Material" asset loader (safe to call again).
   static void RegisterLoader();

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/GroundOutline.h"
 
 namespace platform {
 
@@ -27,33 +28,6 @@ Material& Projector::material() {
   }
   return *own_;
 }
-
-namespace {
-
-float Cross2(const Vector2& o, const Vector2& a, const Vector2& b) {
-  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// Andrew's monotone chain; points as (x, z).
-std::vector<Vector2> ConvexHull(std::vector<Vector2> p) {
-  std::sort(p.begin(), p.end(),
-            [](const Vector2& a, const Vector2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  if (p.size() < 3) return {};
-  std::vector<Vector2> h(2 * p.size());
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && Cross2(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-    h[k++] = p[i];
-  }
-  for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && Cross2(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
-    h[k++] = p[i - 1];
-  }
-  h.resize(k - 1);
-  return h.size() >= 3 ? h : std::vector<Vector2>{};
-}
-
-}  // namespace
 
 std::vector<Vector3> Projector::GroundFootprint(int segments) const {
   segments = std::max(segments, 3);
@@ -85,9 +59,7 @@ std::vector<Vector3> Projector::GroundFootprint(int segments) const {
     cut(farRing[i], farRing[j]);
     cut(nearRing[i], farRing[i]);
   }
-  std::vector<Vector3> out;
-  for (const Vector2& p : ConvexHull(std::move(cuts))) out.emplace_back(p.x, groundHeight, p.y);
-  return out;
+  return ConvexOutlineOnGround(std::move(cuts), groundHeight);
 }
 
 }  // namespace platform

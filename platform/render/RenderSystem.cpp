@@ -39,6 +39,7 @@ struct RenderSystem::Impl {
         item.mesh = Mesh::Primitive(part.type).get();
         item.model = world * part.local;
         item.color = part.color;
+        item.owner = &f->transform();
         if (item.mesh) extra.push_back(item);
       }
     }
@@ -103,6 +104,8 @@ RenderStats RenderSystem::stats() const {
   out.transparent = s.transparent;
   out.lights = s.lights;
   out.culled = s.culled;
+  out.seeThrough = s.seeThrough;
+  out.hazardEdges = s.hazardEdges;
   out.uiQuads = impl_->ui.quadsDrawn();
   out.meshUploads = impl_->scene.meshes().uploads();
   out.cachedMeshes = static_cast<int>(impl_->scene.meshes().size());

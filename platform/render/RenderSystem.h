@@ -26,7 +26,9 @@ struct RenderStats {
   int opaque = 0;
   int transparent = 0;
   int lights = 0;
-  int culled = 0;  // mesh renderers outside the view
+  int culled = 0;       // mesh renderers outside the view
+  int seeThrough = 0;   // opaque things drawn see-through, standing between the camera and its focus
+  int hazardEdges = 0;  // outlines drawn round what watches
   int uiQuads = 0;
   long long meshUploads = 0;  // since the system started
   int cachedMeshes = 0;

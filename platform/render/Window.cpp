@@ -4,13 +4,16 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/gl/FrameTarget.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Sprite.h"
 
 namespace platform {
 
@@ -39,35 +42,63 @@ struct Window::State {
   }
 };
 
-std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
+namespace {
+
+// The size to open: as asked, or shrunk to fit the display; false when it must be refused.
+bool FitToDisplay(const WindowSettings& settings, int& width, int& height, std::string& error) {
+  SDL_DisplayMode display{};
+  if (!settings.visible || settings.fullscreen || SDL_GetDesktopDisplayMode(0, &display) != 0 || display.w <= 0 ||
+      display.h <= 0 || (width <= display.w && height <= display.h))
+    return true;
+  const std::string sizes = std::to_string(width) + "x" + std::to_string(height) + " is larger than the display (" +
+                            std::to_string(display.w) + "x" + std::to_string(display.h) + ")";
+  if (!settings.shrinkToDisplay) {
+    error = "the window size " + sizes;
+    return false;
+  }
+  const double scale = std::min(static_cast<double>(display.w) / width, static_cast<double>(display.h) / height);
+  width = std::max(static_cast<int>(width * scale), 16);
+  height = std::max(static_cast<int>(height * scale), 16);
+  Log::Info("render: the window size " + sizes + "; opening it at " + std::to_string(width) + "x" +
+            std::to_string(height));
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error, WindowFailure* failure) {
+  const auto fail = [&](WindowFailure why, std::string reason) -> std::unique_ptr<Window> {
+    error = std::move(reason);
+    if (failure) *failure = why;
+    return nullptr;
+  };
+  if (failure) *failure = WindowFailure::None;
+  // What draws needs the pixels of the images it shows: they are decoded as they are loaded.
+  Sprite::UseDecoder(&Sprite::Decode, &Sprite::PrepareImageLibrary, &Sprite::EndImageLibraryThread);
   // Without any display SDL's drivers probe Wayland and print their own complaints; a player
   // should read one line from us instead.
   const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  if (settings.visible && !hasDisplay && !std::getenv("SDL_VIDEODRIVER")) {
-    error = "no display: run with --headless, or under xvfb-run";
-    return nullptr;
-  }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = "no display: run with --headless, or under xvfb-run (" + std::string(SDL_GetError()) + ")";
-    return nullptr;
-  }
+  if (settings.visible && !hasDisplay && !std::getenv("SDL_VIDEODRIVER"))
+    return fail(WindowFailure::NoDisplay, "no display: run with --headless, or under xvfb-run");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(WindowFailure::NoDisplay,
+                "no display: run with --headless, or under xvfb-run (" + std::string(SDL_GetError()) + ")");
   // Controllers are optional: without the subsystem the keyboard and touch still work.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     Log::Info(std::string("render: no game controller support: ") + SDL_GetError());
   // Without a display SDL may fall back to its offscreen driver: fine for hidden windows (tests),
   // but a player asking for a window must hear that there is none.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (settings.visible && (driver == "offscreen" || driver == "dummy")) {
-    error = "no display: run with --headless, or under xvfb-run";
-    return nullptr;
-  }
+  if (settings.visible && (driver == "offscreen" || driver == "dummy"))
+    return fail(WindowFailure::NoDisplay, "no display: run with --headless, or under xvfb-run");
+  int width = std::max(settings.width, 16);
+  int height = std::max(settings.height, 16);
+  if (std::string tooLarge; !FitToDisplay(settings, width, height, tooLarge))
+    return fail(WindowFailure::LargerThanDisplay, tooLarge);
   // The GL driver stays loaded for the life of the process: Mesa's modules leak what they
   // allocated when unloaded, and reopening a window is quicker without reloading them.
   static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
-  if (!glLoaded) {
-    error = "no OpenGL library: " + std::string(SDL_GetError());
-    return nullptr;
-  }
+  if (!glLoaded) return fail(WindowFailure::NoOpenGL, "no OpenGL library: " + std::string(SDL_GetError()));
   auto state = std::make_unique<State>();
   // Only the version and profile: unusual framebuffer attributes fail under Xvfb.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -77,23 +108,18 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  state->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(settings.width, 16), std::max(settings.height, 16), flags);
-  if (!state->window) {
-    error = "no window: " + std::string(SDL_GetError()) + " (run with --headless, or under xvfb-run)";
-    return nullptr;
-  }
+  state->window =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!state->window)
+    return fail(WindowFailure::NoDisplay,
+                "no window: " + std::string(SDL_GetError()) + " (run with --headless, or under xvfb-run)");
   state->context = SDL_GL_CreateContext(state->window);
-  if (!state->context) {
-    error = "no OpenGL 3.3 core context: " + std::string(SDL_GetError());
-    return nullptr;
-  }
+  if (!state->context)
+    return fail(WindowFailure::NoOpenGL, "no OpenGL 3.3 core context: " + std::string(SDL_GetError()));
   SDL_GL_MakeCurrent(state->window, state->context);
-  if (epoxy_gl_version() < 33) {
-    error = "no OpenGL 3.3: the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-            std::to_string(epoxy_gl_version() % 10);
-    return nullptr;
-  }
+  if (epoxy_gl_version() < 33)
+    return fail(WindowFailure::NoOpenGL, "no OpenGL 3.3: the driver offers " + std::to_string(epoxy_gl_version() / 10) +
+                                             "." + std::to_string(epoxy_gl_version() % 10));
   if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
     Log::Info("render: vsync is not available; frames are not paced by the display");
   state->samples = settings.msaaSamples;
@@ -187,6 +213,11 @@ bool Window::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) state_->quit = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+        // What a phone reports as going to the background and coming back.
+        if (input && (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+          input->FeedApplicationPause(true);
+        if (input && (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+          input->FeedApplicationPause(false);
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
@@ -228,6 +259,14 @@ void Window::Present() {
     state_->frameTime = static_cast<float>(static_cast<double>(now - state_->lastPresent) /
                                            static_cast<double>(SDL_GetPerformanceFrequency()));
   state_->lastPresent = now;
+}
+
+void Window::PaceTo(int framesPerSecond) {
+  if (framesPerSecond <= 0 || state_->presented == 0) return;
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - state_->lastPresent) / frequency;
+  const double wait = 1.0 / framesPerSecond - elapsed;
+  if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 
 bool Window::SaveScreenshot(const std::string& path, std::string& error) {

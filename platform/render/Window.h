@@ -24,13 +24,20 @@ struct WindowSettings {
   bool visible = true;
   /// Samples per pixel of the frame target; 1 turns multisampling off.
   int msaaSamples = 4;
+  /// A shown window larger than the display: shrunk to fit it, keeping its shape (a default
+  /// size), or refused (a size the user asked for).
+  bool shrinkToDisplay = true;
 };
+
+/// Why Create gave no window.
+enum class WindowFailure { None, NoDisplay, LargerThanDisplay, NoOpenGL };
 
 class Window {
  public:
-  /// Opens the window and its GL context; nullptr with a one-line reason in error when there is
-  /// no display or no OpenGL 3.3.
-  static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string& error);
+  /// Opens the window and its GL context; nullptr with a one-line reason in error (and its kind in
+  /// failure) when there is no display, the size does not fit the display, or there is no OpenGL 3.3.
+  static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string& error,
+                                        WindowFailure* failure = nullptr);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -41,6 +48,8 @@ class Window {
   bool PumpEvents();
   /// Shows the frame drawn since the last call and measures the frame time.
   void Present();
+  /// Waits until a frame at this rate has passed since the last Present (nothing for 0 or less).
+  void PaceTo(int framesPerSecond);
   /// Writes the last frame drawn as a PNG (RGB, top row first); false with a reason in error.
   bool SaveScreenshot(const std::string& path, std::string& error);
   /// The last frame drawn, as SaveScreenshot writes it.

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Window.h"
+#include "platform/system/Application.h"
 
 namespace platform {
 
@@ -14,12 +15,13 @@ int WindowLoop::Run(Engine& engine, Window& window, const Limits& limits) {
     return limits.seconds && elapsed >= *limits.seconds;
   };
   while (!done() && window.PumpEvents()) {
-    const float dt = window.frameTime();
+    const float dt = limits.fixedFrameTime ? *limits.fixedFrameTime : window.frameTime();
     engine.Frame(dt);
     ++frame;
     elapsed += dt;
     // The screenshot is read from the frame target before the swap.
     if (done() && !limits.screenshot.empty()) break;
+    window.PaceTo(Application::targetFrameRate());
     window.Present();
   }
   int result = 0;

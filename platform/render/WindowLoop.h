@@ -1,5 +1,6 @@
 #pragma once
-// The window-mode frame loop: events, a frame by the real frame time, drawing, presenting, a last screenshot.
+// The window-mode frame loop: events, a frame by the real (or a fixed) frame time, drawing, presenting, a last
+// screenshot.
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@ class WindowLoop {
     std::optional<int> frames;      // stop after this many frames
     std::optional<double> seconds;  // or after this much real frame time
     std::string screenshot;         // PNG of the last frame drawn; empty for none
+    /// Each frame advances the game by exactly this, whatever the real frame time, so a window
+    /// run repeats a headless one frame for frame (screenshots of a given moment).
+    std::optional<float> fixedFrameTime;
   };
 
   /// Runs until the window closes or a limit is reached. The engine must already hold a

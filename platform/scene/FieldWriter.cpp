@@ -201,7 +201,7 @@ void FieldWriter::Write(const FieldType& type, void* address, const json& value,
       }
       const RecordInfo* info = TypeRegistry::Instance().FindRecord(type.type);
       if (!info) throw SceneError(where, "the record type " + TypeName(type.type) + " is not registered");
-      WriteRecord(*info, address, value, where, scope);
+      WriteRecord(*info, address, value, where, scope, ignoreUnknownKeys_);
       return;
     }
   }
@@ -211,6 +211,13 @@ void FieldWriter::Write(const FieldType& type, void* address, const json& value,
 void FieldWriter::WriteRecord(const RecordInfo& record, void* address, const json& value, const SpecLocation& where,
                               const std::string& scope, bool ignoreUnknownKeys) {
   if (!value.is_object()) WrongType(where, "an object with the fields of " + record.name, value);
+  // A download's nested records skip the keys they do not have, as its top record does.
+  struct Restore {
+    bool& flag;
+    bool previous;
+    ~Restore() { flag = previous; }
+  } restore{ignoreUnknownKeys_, ignoreUnknownKeys_};
+  ignoreUnknownKeys_ = ignoreUnknownKeys;
   for (auto [key, member] : value.members()) {
     const FieldInfo* f = record.FindField(key);
     if (!f) {

@@ -45,13 +45,15 @@ class FieldWriter {
   explicit FieldWriter(FieldResolver& resolver) : resolver_(resolver) {}
   void Write(const FieldType& type, void* address, const JsonValue& value, const SpecLocation& where,
              const std::string& scope);
-  /// Fills a registered record from a JSON object; unknown keys are errors unless ignored.
+  /// Fills a registered record from a JSON object; unknown keys are errors unless ignored (in
+  /// the records nested inside it too).
   void WriteRecord(const RecordInfo& record, void* address, const JsonValue& value, const SpecLocation& where,
                    const std::string& scope, bool ignoreUnknownKeys = false);
 
  private:
   void WriteBinding(void* address, const JsonValue& value, const SpecLocation& where, const std::string& scope);
   FieldResolver& resolver_;
+  bool ignoreUnknownKeys_ = false;  // while a record that ignores them is being written
 };
 
 }  // namespace platform

@@ -49,15 +49,24 @@ struct DuplicateKey {
   std::string key;
 };
 
+// One step of the walk below: a key, or an array index (kept as a number: most elements are
+// never named).
+struct PathStep {
+  std::string_view key;
+  std::size_t index = 0;
+  bool isIndex = false;
+};
+
 // simdjson keeps every member of an object; a key given twice is refused rather than silently
 // resolved one way or the other.
-bool FindDuplicateKey(simdjson::dom::element e, std::vector<std::string_view>& path, DuplicateKey& found) {
+bool FindDuplicateKey(simdjson::dom::element e, std::vector<PathStep>& path, DuplicateKey& found) {
   if (e.is_array()) {
     std::size_t i = 0;
     simdjson::dom::array array = e.get_array().value_unsafe();
     for (simdjson::dom::element child : array) {
-      std::string index = std::to_string(i++);
-      path.push_back(index);
+      const std::size_t index = i++;
+      if (!child.is_array() && !child.is_object()) continue;
+      path.push_back(PathStep{{}, index, true});
       bool dup = FindDuplicateKey(child, path, found);
       path.pop_back();
       if (dup) return true;
@@ -82,12 +91,14 @@ bool FindDuplicateKey(simdjson::dom::element e, std::vector<std::string_view>& p
   }
   if (duplicate) {
     std::string pointer;
-    for (auto token : path) pointer = PointerChild(pointer, token);
+    for (const PathStep& step : path)
+      pointer = step.isIndex ? PointerChild(pointer, step.index) : PointerChild(pointer, step.key);
     found = {pointer.empty() ? "/" : pointer, std::string(twice)};
     return true;
   }
   for (auto member : object) {
-    path.push_back(member.key);
+    if (!member.value.is_array() && !member.value.is_object()) continue;
+    path.push_back(PathStep{member.key});
     bool dup = FindDuplicateKey(member.value, path, found);
     path.pop_back();
     if (dup) return true;
@@ -168,24 +179,30 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, s
     error = shown + ": the file is larger than " + std::to_string(MaxBytes >> 20) + " MB";
     return nullptr;
   }
-  if (JsonText::NestingDepth(text) > MaxDepth) {
-    error = shown + ": nested deeper than " + std::to_string(MaxDepth) + " levels";
-    return nullptr;
-  }
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte order mark
   auto doc = std::shared_ptr<JsonDocument>(new JsonDocument(std::move(name)));
   // One parser per thread, reused for content-sized files; a rare big one gets its own, so its
-  // buffers do not stay allocated afterwards.
+  // buffers do not stay allocated afterwards. The parser itself refuses a document nested deeper
+  // than we accept (it keeps that depth when it grows), before any of it is built.
+  const auto limited = [](simdjson::dom::parser& p) {
+    // A failure to allocate shows as the parse's own error.
+    return p.allocate(4096, MaxDepth) == simdjson::SUCCESS;
+  };
   thread_local simdjson::dom::parser shared;
+  thread_local const bool sharedLimited = limited(shared);
+  (void)sharedLimited;
   std::unique_ptr<simdjson::dom::parser> own;
-  if (text.size() > (4u << 20)) own = std::make_unique<simdjson::dom::parser>();
+  if (text.size() > (4u << 20)) limited(*(own = std::make_unique<simdjson::dom::parser>()));
   simdjson::dom::parser& parser = own ? *own : shared;
   simdjson::dom::element root;
   if (auto code = parser.parse_into_document(doc->doc_, text.data(), text.size()).get(root)) {
-    error = SyntaxError(text, shown, code);
+    if (code == simdjson::DEPTH_ERROR)
+      error = shown + ": nested deeper than " + std::to_string(MaxDepth) + " levels";
+    else
+      error = SyntaxError(text, shown, code);
     return nullptr;
   }
-  std::vector<std::string_view> path;
+  std::vector<PathStep> path;
   DuplicateKey dup;
   if (FindDuplicateKey(root, path, dup)) {
     error = shown + " at " + Printable(dup.pointer) + ": duplicate key '" + Printable(dup.key) + "'";

@@ -1,13 +1,17 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/scene/ComponentChecks.h"
 #include "platform/scene/FieldWriter.h"
 #include "platform/scene/ScenePlanData.h"
 
@@ -16,21 +20,45 @@ namespace {
 
 using json = JsonValue;
 
-void OnlyKeys(const json& object, const SpecLocation& where, std::initializer_list<std::string_view> allowed,
-              std::string_view what) {
-  for (auto [key, value] : object.members()) {
-    if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
-    std::string list;
-    for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-    throw SceneError(At(where, key),
-                     "unknown key '" + std::string(key) + "' (" + std::string(what) + " takes " + list + ")");
+// The members of one object, read in one pass over it: a key outside `allowed` is refused, and
+// each allowed key is then found without walking the document again.
+class Members {
+ public:
+  Members(const json& object, const SpecLocation& where, std::initializer_list<std::string_view> allowed,
+          std::string_view what) {
+    for (auto member : object.members()) {
+      if (std::find_if(allowed.begin(), allowed.end(), [&](std::string_view a) { return Same(a, member.key); }) ==
+          allowed.end()) {
+        std::string list;
+        for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+        throw SceneError(At(where, member.key), "unknown key '" + std::string(member.key) + "' (" + std::string(what) +
+                                                    " takes " + list + ")");
+      }
+      // Keys are unique (the document refuses duplicates), so there are at most as many as allowed.
+      if (count_ < found_.size()) found_[count_++].emplace(member);
+    }
   }
-}
+  /// The value of key, or nullptr when the object has none.
+  const json* Find(std::string_view key) const {
+    for (std::size_t i = 0; i < count_; ++i)
+      if (Same(found_[i]->key, key)) return &found_[i]->value;
+    return nullptr;
+  }
+
+ private:
+  // Keys are short and mostly differ in length or first letter: those are looked at first.
+  static bool Same(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+  }
+
+  std::array<std::optional<JsonMember>, 16> found_;
+  std::size_t count_ = 0;
+};
 
 template <class T>
 T Plain(const json& value, const SpecLocation& where) {
   // Plain values (names, layers, vectors) need no references.
-  RefusingResolver none("references to scene objects are not allowed here");
+  static RefusingResolver none("references to scene objects are not allowed here");
   FieldWriter writer(none);
   T out{};
   writer.Write(TypeOf<T>(), &out, value, where, "");
@@ -64,31 +92,34 @@ class PlanReader {
  public:
   struct Context {
     std::shared_ptr<const JsonDocument> doc;
-    std::string scope;
-    std::string via;
+    const std::string* scope;            // kept by the plan, shared by every field written in this file
+    std::uint32_t placedAt;              // the instance that placed this template, or none
+    std::string_view name;               // the template's name (a string of the placing document)
     std::vector<std::string> templates;  // being expanded, outermost first
   };
 
   explicit PlanReader(ScenePlan::Data& data) : data_(data) {}
 
   void ReadScene(const std::shared_ptr<const JsonDocument>& doc) {
-    Context ctx{doc, "", "", {}};
+    data_.steps.Reserve(doc->bytes() / 4);
+    data_.objects.reserve(doc->bytes() / 64);
+    Context ctx{doc, Scope(""), SpecSteps::kNone, {}, {}};
     Use(doc);
-    SpecLocation at{doc.get(), "", ""};
+    SpecLocation at{&data_.steps, data_.steps.Root(doc.get())};
     const json root = doc->root();
     if (!root.is_object()) WrongType(at, "an object with \"objects\"", root);
-    OnlyKeys(root, at, {"name", "objects"}, "a scene");
-    ReadObjectList(root, at, ctx);
+    const Members m(root, at, {"name", "objects"}, "a scene");
+    ReadObjectList(m, at, ctx);
   }
 
   // Reads a template body; returns the index of its one root object.
   int ReadTemplate(const Context& ctx) {
     Use(ctx.doc);
-    SpecLocation at{ctx.doc.get(), "", ctx.via};
+    SpecLocation at{&data_.steps, data_.steps.Root(ctx.doc.get(), ctx.placedAt, ctx.name)};
     const json root = ctx.doc->root();
     if (!root.is_object()) WrongType(at, "an object with \"objects\"", root);
-    OnlyKeys(root, at, {"name", "objects"}, "a template");
-    std::vector<int> roots = ReadObjectList(root, at, ctx);
+    const Members m(root, at, {"name", "objects"}, "a template");
+    std::vector<int> roots = ReadObjectList(m, at, ctx);
     if (roots.size() != 1)
       throw SceneError(At(at, "objects"), "a template has exactly one root object (one without a parent); found " +
                                               std::to_string(roots.size()));
@@ -99,7 +130,7 @@ class PlanReader {
     std::string error;
     auto doc = LoadTemplateDoc(name, error);
     if (!doc) throw std::runtime_error("no template '" + std::string(name) + "' (" + error + ")");
-    return ReadTemplate(Context{doc, "", "", {std::string(name)}});
+    return ReadTemplate(Context{doc, Scope(""), SpecSteps::kNone, {}, {std::string(name)}});
   }
 
  private:
@@ -107,15 +138,17 @@ class PlanReader {
     if (std::find(data_.docs.begin(), data_.docs.end(), doc) == data_.docs.end()) data_.docs.push_back(doc);
   }
 
+  const std::string* Scope(std::string text) { return &data_.scopes.emplace_back(std::move(text)); }
+
   // Returns the entries placed without a parent.
-  std::vector<int> ReadObjectList(const json& root, const SpecLocation& at, const Context& ctx) {
-    if (!root.contains("objects")) throw SceneError(at, "missing \"objects\"");
-    const json objects = root["objects"];
+  std::vector<int> ReadObjectList(const Members& root, const SpecLocation& at, const Context& ctx) {
+    const json* objects = root.Find("objects");
+    if (!objects) throw SceneError(at, "missing \"objects\"");
     SpecLocation listAt = At(at, "objects");
-    if (!objects.is_array()) WrongType(listAt, "an array of objects", objects);
+    if (!objects->is_array()) WrongType(listAt, "an array of objects", *objects);
     std::vector<int> roots;
     std::size_t i = 0;
-    for (json entry : objects.elements()) {
+    for (json entry : objects->elements()) {
       int index = ReadEntry(entry, At(listAt, i++), ctx, -1);
       if (!Spec(index).parentRef) roots.push_back(index);
     }
@@ -124,51 +157,48 @@ class PlanReader {
 
   ObjectSpec& Spec(int index) { return data_.objects[static_cast<std::size_t>(index)]; }
 
-  std::string EntryId(const json& entry, const SpecLocation& at, const Context& ctx) {
-    if (!entry.contains("id")) return ctx.scope + "#" + std::to_string(data_.objects.size());
-    const json id = entry["id"];
-    SpecLocation idAt = At(at, "id");
-    if (!id.is_string()) WrongType(idAt, "a string id", id);
-    std::string_view text = id.string();
+  std::string EntryId(const Members& entry, const SpecLocation& at, const Context& ctx) {
+    const json* id = entry.Find("id");
+    if (!id) return *ctx.scope + "#" + std::to_string(data_.objects.size());
+    if (!id->is_string()) WrongType(At(at, "id"), "a string id", *id);
+    std::string_view text = id->string();
     if (text.empty() || text.find('/') != std::string::npos || text.front() == '#')
-      throw SceneError(idAt, "an id is a non-empty string without '/' that does not start with '#'");
-    return ctx.scope + std::string(text);
+      throw SceneError(At(at, "id"), "an id is a non-empty string without '/' that does not start with '#'");
+    return *ctx.scope + std::string(text);
   }
 
-  void ReadCommon(ObjectSpec& s, const json& entry, const SpecLocation& at) {
-    if (entry.contains("name")) {
-      if (!entry["name"].is_string()) WrongType(At(at, "name"), "a string", entry["name"]);
-      s.name = entry["name"].string();
+  void ReadCommon(ObjectSpec& s, const Members& entry, const SpecLocation& at) {
+    if (const json* name = entry.Find("name")) {
+      if (!name->is_string()) WrongType(At(at, "name"), "a string", *name);
+      s.name = name->string();
     }
-    if (entry.contains("tag")) {
-      if (!entry["tag"].is_string() || entry["tag"].string().empty())
-        WrongType(At(at, "tag"), "a non-empty string", entry["tag"]);
-      s.tag = entry["tag"].string();
+    if (const json* tag = entry.Find("tag")) {
+      if (!tag->is_string() || tag->string().empty()) WrongType(At(at, "tag"), "a non-empty string", *tag);
+      s.tag = tag->string();
     }
-    if (entry.contains("layer")) {
-      int layer = Plain<int>(entry["layer"], At(at, "layer"));
+    if (const json* layerValue = entry.Find("layer")) {
+      int layer = Plain<int>(*layerValue, At(at, "layer"));
       if (layer < 0 || layer > 31) throw SceneError(At(at, "layer"), "a layer is 0..31, not " + std::to_string(layer));
       s.layer = layer;
     }
-    if (entry.contains("active")) s.active = Plain<bool>(entry["active"], At(at, "active"));
-    if (entry.contains("transform")) {
-      const json t = entry["transform"];
+    if (const json* active = entry.Find("active")) s.active = Plain<bool>(*active, At(at, "active"));
+    if (const json* t = entry.Find("transform")) {
       SpecLocation tAt = At(at, "transform");
-      if (!t.is_object()) WrongType(tAt, "an object with position, rotation and scale", t);
-      OnlyKeys(t, tAt, {"position", "rotation", "scale"}, "a transform");
-      if (t.contains("position")) s.position = Plain<Vector3>(t["position"], At(tAt, "position"));
-      if (t.contains("rotation")) s.euler = Plain<Vector3>(t["rotation"], At(tAt, "rotation"));
-      if (t.contains("scale")) s.scale = Plain<Vector3>(t["scale"], At(tAt, "scale"));
+      if (!t->is_object()) WrongType(tAt, "an object with position, rotation and scale", *t);
+      const Members parts(*t, tAt, {"position", "rotation", "scale"}, "a transform");
+      if (const json* v = parts.Find("position")) s.position = Plain<Vector3>(*v, At(tAt, "position"));
+      if (const json* v = parts.Find("rotation")) s.euler = Plain<Vector3>(*v, At(tAt, "rotation"));
+      if (const json* v = parts.Find("scale")) s.scale = Plain<Vector3>(*v, At(tAt, "scale"));
     }
   }
 
-  void ReadParent(ObjectSpec& s, const json& entry, const SpecLocation& at, const Context& ctx, int nestedParent) {
-    if (!entry.contains("parent") || entry["parent"].is_null()) return;
+  void ReadParent(ObjectSpec& s, const Members& entry, const SpecLocation& at, const Context& ctx, int nestedParent) {
+    const json* p = entry.Find("parent");
+    if (!p || p->is_null()) return;
     SpecLocation pAt = At(at, "parent");
     if (nestedParent >= 0) throw SceneError(pAt, "an object listed under \"children\" cannot also name a parent");
-    const json p = entry["parent"];
-    if (!p.is_string() || p.string().empty()) WrongType(pAt, "an object id", p);
-    s.parentRef = std::make_unique<ParentRef>(ParentRef{ctx.scope + std::string(p.string()), pAt});
+    if (!p->is_string() || p->string().empty()) WrongType(pAt, "an object id", *p);
+    s.parentRef = std::make_unique<ParentRef>(ParentRef{*ctx.scope + std::string(p->string()), pAt});
   }
 
   void ReadComponents(int index, const json& list, const SpecLocation& at, const Context& ctx) {
@@ -177,9 +207,10 @@ class PlanReader {
     for (json c : list.elements()) {
       SpecLocation cAt = At(at, i++);
       if (!c.is_object()) WrongType(cAt, "a component {\"type\", \"fields\"}", c);
-      OnlyKeys(c, cAt, {"type", "enabled", "fields"}, "a component");
-      if (!c.contains("type") || !c["type"].is_string()) throw SceneError(cAt, "a component needs a \"type\" name");
-      std::string_view typeName = c["type"].string();
+      const Members m(c, cAt, {"type", "enabled", "fields"}, "a component");
+      const json* typeValue = m.Find("type");
+      if (!typeValue || !typeValue->is_string()) throw SceneError(cAt, "a component needs a \"type\" name");
+      std::string_view typeName = typeValue->string();
       const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
       if (!type) throw SceneError(At(cAt, "type"), "unknown component type '" + std::string(typeName) + "'");
       if (!type->create)
@@ -187,8 +218,8 @@ class PlanReader {
       ComponentSpec spec;
       spec.type = type;
       spec.where = cAt;
-      if (c.contains("enabled")) spec.enabled = Plain<bool>(c["enabled"], At(cAt, "enabled"));
-      if (c.contains("fields")) ReadFields(spec, c["fields"], At(cAt, "fields"), ctx);
+      if (const json* enabled = m.Find("enabled")) spec.enabled = Plain<bool>(*enabled, At(cAt, "enabled"));
+      if (const json* fields = m.Find("fields")) ReadFields(spec, *fields, At(cAt, "fields"), ctx);
       Spec(index).components.push_back(std::move(spec));
     }
   }
@@ -199,7 +230,8 @@ class PlanReader {
       SpecLocation fAt = At(at, key);
       const FieldInfo* f = spec.type->FindField(key);
       if (!f) throw SceneError(fAt, "unknown field '" + std::string(key) + "' of " + spec.type->name);
-      spec.fields.push_back(FieldAssign{f, value, std::move(fAt), ctx.scope});
+      if (spec.fields.empty()) spec.fields.reserve(fields.size());
+      spec.fields.push_back(FieldAssign{f, value, fAt, ctx.scope});
     }
   }
 
@@ -218,45 +250,48 @@ class PlanReader {
     }
   }
 
-  void ReadChildren(int index, const json& entry, const SpecLocation& at, const Context& ctx) {
-    if (!entry.contains("children")) return;
-    const json children = entry["children"];
+  void ReadChildren(int index, const Members& entry, const SpecLocation& at, const Context& ctx) {
+    const json* children = entry.Find("children");
+    if (!children) return;
     SpecLocation chAt = At(at, "children");
-    if (!children.is_array()) WrongType(chAt, "an array of objects", children);
+    if (!children->is_array()) WrongType(chAt, "an array of objects", *children);
     std::size_t i = 0;
-    for (json child : children.elements()) ReadEntry(child, At(chAt, i++), ctx, index);
+    for (json child : children->elements()) ReadEntry(child, At(chAt, i++), ctx, index);
   }
 
   int ReadEntry(const json& entry, const SpecLocation& at, const Context& ctx, int nestedParent) {
     if (!entry.is_object()) WrongType(at, "an object", entry);
     if (entry.contains("template")) return ReadInstance(entry, at, ctx, nestedParent);
-    OnlyKeys(entry, at, {"id", "name", "tag", "layer", "active", "transform", "parent", "components", "children"},
-             "an object");
+    const Members m(entry, at,
+                    {"id", "name", "tag", "layer", "active", "transform", "parent", "components", "children"},
+                    "an object");
     const int index = static_cast<int>(data_.objects.size());
     if (data_.objects.size() >= SceneLoader::MaxObjects)
       throw SceneError(at, "more than " + std::to_string(SceneLoader::MaxObjects) + " objects in one load");
     data_.objects.emplace_back();
     ObjectSpec& s = data_.objects.back();
-    s.id = EntryId(entry, at, ctx);
+    s.id = EntryId(m, at, ctx);
     s.where = at;
     s.parent = nestedParent;
-    s.name = entry.contains("id") ? std::string(entry["id"].string()) : "GameObject";
-    ReadCommon(Spec(index), entry, at);
-    ReadParent(Spec(index), entry, at, ctx, nestedParent);
-    if (entry.contains("components")) ReadComponents(index, entry["components"], At(at, "components"), ctx);
-    ReadChildren(index, entry, at, ctx);
+    const json* ownId = m.Find("id");
+    s.name = ownId ? std::string(ownId->string()) : "GameObject";
+    ReadCommon(Spec(index), m, at);
+    ReadParent(Spec(index), m, at, ctx, nestedParent);
+    if (const json* components = m.Find("components")) ReadComponents(index, *components, At(at, "components"), ctx);
+    ReadChildren(index, m, at, ctx);
     return index;
   }
 
   int ReadInstance(const json& entry, const SpecLocation& at, const Context& ctx, int nestedParent) {
-    OnlyKeys(entry, at,
-             {"template", "id", "name", "tag", "layer", "active", "transform", "parent", "fields", "overrides",
-              "components", "children"},
-             "a template instance");
+    const Members m(entry, at,
+                    {"template", "id", "name", "tag", "layer", "active", "transform", "parent", "fields", "overrides",
+                     "components", "children"},
+                    "a template instance");
     SpecLocation tAt = At(at, "template");
-    const json nameValue = entry["template"];
+    const json nameValue = *m.Find("template");
     if (!nameValue.is_string() || nameValue.string().empty()) WrongType(tAt, "a template name", nameValue);
-    const std::string name(nameValue.string());
+    const std::string_view nameText = nameValue.string();
+    const std::string name(nameText);
     if (std::find(ctx.templates.begin(), ctx.templates.end(), name) != ctx.templates.end()) {
       std::string chain;
       for (auto& t : ctx.templates) chain += t + " -> ";
@@ -273,28 +308,27 @@ class PlanReader {
       throw SceneError(tAt, "templates placed in this load add up to more than " +
                                 std::to_string(SceneLoader::MaxExpandedBytes >> 20) + " MB of content");
 
-    const std::string instanceId = EntryId(entry, at, ctx);
+    const std::string instanceId = EntryId(m, at, ctx);
     const std::size_t first = data_.objects.size();
     const std::size_t firstAlias = data_.aliases.size();
-    Context inner{doc, instanceId + "/",
-                  " (template " + name + " placed at " + at.doc->path() + " at " + at.pointer + ")" + ctx.via,
-                  ctx.templates};
+    Context inner{doc, Scope(instanceId + "/"), at.step, nameText, ctx.templates};
     inner.templates.push_back(name);
     const int root = ReadTemplate(inner);
 
     ObjectSpec& r = Spec(root);
-    ReadCommon(r, entry, at);
+    ReadCommon(r, m, at);
     r.parent = nestedParent;
-    ReadParent(r, entry, at, ctx, nestedParent);
-    if (entry.contains("id")) data_.aliases.push_back(IdAlias{instanceId, root, at});
-    if (entry.contains("fields")) ReadFieldOverrides(root, entry["fields"], At(at, "fields"), ctx);
-    if (entry.contains("overrides")) {
-      const json overrides = entry["overrides"];
+    ReadParent(r, m, at, ctx, nestedParent);
+    if (m.Find("id")) data_.aliases.push_back(IdAlias{instanceId, root, at});
+    if (const json* fields = m.Find("fields")) ReadFieldOverrides(root, *fields, At(at, "fields"), ctx);
+    if (const json* overridesValue = m.Find("overrides")) {
+      const json& overrides = *overridesValue;
       SpecLocation oAt = At(at, "overrides");
       if (!overrides.is_object()) WrongType(oAt, "an object of overrides by the template's object ids", overrides);
       // The instance's own ids; a nested instance is named by its own id.
       std::unordered_map<std::string_view, int> local;
       if (overrides.size() > 0) {
+        local.reserve(data_.objects.size() - first + data_.aliases.size() - firstAlias);
         for (std::size_t i = first; i < data_.objects.size(); ++i)
           local.emplace(data_.objects[i].id, static_cast<int>(i));
         for (std::size_t i = firstAlias; i < data_.aliases.size(); ++i)
@@ -302,18 +336,18 @@ class PlanReader {
       }
       for (auto [key, o] : overrides.members()) {
         SpecLocation one = At(oAt, key);
-        std::string target = inner.scope + std::string(key);
+        std::string target = *inner.scope + std::string(key);
         auto hit = local.find(target);
         const int found = hit == local.end() ? -1 : hit->second;
         if (found < 0) throw SceneError(one, "template " + name + " has no object with id '" + std::string(key) + "'");
         if (!o.is_object()) WrongType(one, "an object of overrides", o);
-        OnlyKeys(o, one, {"name", "tag", "layer", "active", "transform", "fields"}, "an override");
-        ReadCommon(Spec(found), o, one);
-        if (o.contains("fields")) ReadFieldOverrides(found, o["fields"], At(one, "fields"), ctx);
+        const Members om(o, one, {"name", "tag", "layer", "active", "transform", "fields"}, "an override");
+        ReadCommon(Spec(found), om, one);
+        if (const json* fields = om.Find("fields")) ReadFieldOverrides(found, *fields, At(one, "fields"), ctx);
       }
     }
-    if (entry.contains("components")) ReadComponents(root, entry["components"], At(at, "components"), ctx);
-    ReadChildren(root, entry, at, ctx);
+    if (const json* components = m.Find("components")) ReadComponents(root, *components, At(at, "components"), ctx);
+    ReadChildren(root, m, at, ctx);
     return root;
   }
 
@@ -325,8 +359,7 @@ class PlanReader {
 // lookups run exactly as they will when the scene is built, without touching the engine.
 class CheckResolver final : public FieldResolver {
  public:
-  CheckResolver(const ScenePlan::Data& data, const std::vector<std::vector<std::unique_ptr<Component>>>& probes)
-      : data_(data), probes_(probes) {}
+  CheckResolver(const ScenePlan::Data& data, const ComponentProbes& probes) : data_(data), probes_(probes) {}
 
   GameObject* ObjectRef(const std::string& ref, const std::string& scope, const SpecLocation& where) override {
     Find(ref, scope, where);
@@ -361,42 +394,48 @@ class CheckResolver final : public FieldResolver {
   }
 
  private:
-  int Find(const std::string& ref, const std::string& scope, const SpecLocation& where) const {
-    auto it = data_.ids.find(scope + ref);
+  int Find(const std::string& ref, const std::string& scope, const SpecLocation& where) {
+    key_.assign(scope).append(ref);
+    auto it = data_.ids.find(key_);
     if (it == data_.ids.end()) throw SceneError(where, "dangling reference: no object with id '" + scope + ref + "'");
     return it->second;
   }
   const ScenePlan::Data& data_;
-  const std::vector<std::vector<std::unique_ptr<Component>>>& probes_;
+  const ComponentProbes& probes_;
+  std::string key_;  // the scene-wide id looked up, built in place
 };
 
 // Required references and references that must name an object of a certain kind, so that a
 // scene missing one is refused here rather than failing in the middle of a level.
-void CheckMarkedReferences(const ScenePlan::Data& d,
-                           const std::vector<std::vector<std::unique_ptr<Component>>>& probes) {
+void CheckMarkedReferences(const ScenePlan::Data& d, const ComponentProbes& probes) {
+  // Per class, the fields marked required or needing a kind of target (most classes have none).
+  std::unordered_map<const TypeInfo*, std::vector<const FieldInfo*>> marked;
   for (std::size_t i = 0; i < d.objects.size(); ++i) {
     const ObjectSpec& o = d.objects[i];
     for (const ComponentSpec& c : o.components) {
-      for (const FieldInfo* field : c.type->AllFields()) {
-        if (!field->required && !field->targetNeeds) continue;
+      auto [entry, fresh] = marked.try_emplace(c.type);
+      if (fresh)
+        for (const FieldInfo* field : c.type->AllFields())
+          if (field->required || field->targetNeeds) entry->second.push_back(field);
+      for (const FieldInfo* field : entry->second) {
         const FieldAssign* last = nullptr;
         for (const FieldAssign& f : c.fields)
           if (f.field == field) last = &f;
         const bool set = last && !last->value.is_null();
-        const std::string what = "object '" + o.id + "': " + c.type->name + "." + field->name;
+        const auto what = [&] { return "object '" + o.id + "': " + c.type->name + "." + field->name; };
         if (!set) {
-          if (field->required) throw SceneError(c.where, "missing required reference " + what);
+          if (field->required) throw SceneError(c.where, "missing required reference " + what());
           continue;
         }
         if (!field->targetNeeds || !last->value.is_string()) continue;
-        const std::string target = last->scope + std::string(last->value.string());
+        const std::string target = *last->scope + std::string(last->value.string());
         auto it = d.ids.find(target);
         if (it == d.ids.end()) continue;  // reported as dangling by the field check
         bool found = false;
         for (const auto& probe : probes[static_cast<std::size_t>(it->second)])
           found = found || field->targetNeeds(*probe);
         if (!found)
-          throw SceneError(last->where, what + " names '" + target + "', which has no " + field->targetNeedsName);
+          throw SceneError(last->where, what() + " names '" + target + "', which has no " + field->targetNeedsName);
       }
     }
   }
@@ -410,8 +449,8 @@ void Check(ScenePlan::Data& d) {
     auto [it, fresh] = d.ids.emplace(objects[static_cast<std::size_t>(i)].id, i);
     if (!fresh)
       throw SceneError(objects[static_cast<std::size_t>(i)].where,
-                       "duplicate id '" + it->first + "' (also at " +
-                           objects[static_cast<std::size_t>(it->second)].where.pointer + ")");
+                       "duplicate id '" + std::string(it->first) + "' (also at " +
+                           objects[static_cast<std::size_t>(it->second)].where.pointer() + ")");
   }
   for (const IdAlias& a : d.aliases) {
     auto [it, fresh] = d.ids.emplace(a.id, a.object);
@@ -462,7 +501,7 @@ void Check(ScenePlan::Data& d) {
     }
   }
 
-  std::vector<std::vector<std::unique_ptr<Component>>> probes(objects.size());
+  ComponentProbes probes(objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i)
     for (const ComponentSpec& c : objects[i].components) probes[i].push_back(c.type->create());
   CheckResolver resolver(d, probes);
@@ -472,11 +511,9 @@ void Check(ScenePlan::Data& d) {
       Component* probe = probes[i][k].get();
       const ComponentSpec& c = objects[i].components[k];
       for (const FieldAssign& f : c.fields)
-        writer.Write(*f.field->type, f.field->address(static_cast<void*>(probe)), f.value, f.where, f.scope);
-      if (c.type->check)
-        if (std::string reason = c.type->check(*probe); !reason.empty())
-          throw SceneError(c.where, "object '" + objects[i].id + "': " + c.type->name + ": " + reason);
+        writer.Write(*f.field->type, f.field->address(static_cast<void*>(probe)), f.value, f.where, *f.scope);
     }
+  CheckComponentValues(d, probes);
   CheckMarkedReferences(d, probes);
 }
 

@@ -72,7 +72,7 @@ std::vector<GameObject*> ScenePlan::Build(Engine& engine, GameObject* parent) co
       for (std::size_t k = 0; k < specs[i].components.size(); ++k) {
         Component* c = components[i][k];
         for (const FieldAssign& f : specs[i].components[k].fields)
-          writer.Write(*f.field->type, f.field->address(static_cast<void*>(c)), f.value, f.where, f.scope);
+          writer.Write(*f.field->type, f.field->address(static_cast<void*>(c)), f.value, f.where, *f.scope);
       }
   } catch (const std::exception& e) {
     // Not expected after the checks; the half-built objects go at once for every query.

@@ -1,6 +1,8 @@
 #pragma once
 // Inside of a ScenePlan, shared by the reader and the builder.
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -12,10 +14,14 @@ namespace platform {
 struct ScenePlan::Data {
   std::string path;
   std::vector<std::shared_ptr<const JsonDocument>> docs;  // keep the field values alive
+  SpecSteps steps;                                        // where each spec was read
+  std::deque<std::string> scopes;                         // the id prefixes of the files read
   std::vector<ObjectSpec> objects;
   std::vector<IdAlias> aliases;
-  std::unordered_map<std::string, int> ids;  // scene-wide id -> object
-  std::vector<int> order;                    // creation order: parents before children
+  // Scene-wide id -> object; the keys view the ids of `objects` and `aliases`, which stay put
+  // once the plan is read.
+  std::unordered_map<std::string_view, int> ids;
+  std::vector<int> order;  // creation order: parents before children
 };
 
 }  // namespace platform

@@ -1,24 +1,28 @@
 #pragma once
 // The read, not yet built form of a scene or template: objects, components and field values.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Printable.h"
 #include "platform/core/Reflection.h"
 #include "platform/scene/JsonDocument.h"
+#include "platform/scene/SpecSteps.h"
 
 namespace platform {
 
-/// A place in a content file: the file and a JSON pointer, plus how the reader got there.
+/// A place in a content file: one step of a load's steps.
 struct SpecLocation {
-  const JsonDocument* doc = nullptr;  // kept alive by the plan or the caller
-  std::string pointer;
-  std::string via;  // " (in template X placed at FILE at /objects/2)" for template contents
+  SpecSteps* steps = nullptr;  // kept alive by the plan or the caller
+  std::uint32_t step = SpecSteps::kNone;
 
-  std::string Describe() const { return doc->path() + " at " + (pointer.empty() ? "/" : pointer) + via; }
+  const JsonDocument* doc() const { return steps->Document(step); }
+  std::string pointer() const { return steps->Pointer(step); }
+  std::string Describe() const { return steps->Describe(step); }
 };
 
 /// Thrown inside the loader only; caught where a load starts and turned into one error line.
@@ -29,12 +33,12 @@ struct SceneError : std::runtime_error {
       : std::runtime_error(Printable(where.Describe() + ": " + reason)) {}
 };
 
-/// The place of a key or an element below where.
+/// The place of a key or an element below where; the key must outlive the steps.
 inline SpecLocation At(const SpecLocation& where, std::string_view key) {
-  return SpecLocation{where.doc, PointerChild(where.pointer, key), where.via};
+  return SpecLocation{where.steps, where.steps->Key(where.step, key)};
 }
 inline SpecLocation At(const SpecLocation& where, std::size_t index) {
-  return SpecLocation{where.doc, PointerChild(where.pointer, index), where.via};
+  return SpecLocation{where.steps, where.steps->Index(where.step, index)};
 }
 
 [[noreturn]] inline void WrongType(const SpecLocation& where, std::string_view expected, const JsonValue& value) {
@@ -46,7 +50,7 @@ struct FieldAssign {
   const FieldInfo* field = nullptr;
   JsonValue value;
   SpecLocation where;
-  std::string scope;  // prefix that turns the ids written at `where` into scene-wide ids
+  const std::string* scope = nullptr;  // prefix that turns the ids written at `where` into scene-wide ids
 };
 
 struct ComponentSpec {

@@ -31,9 +31,10 @@ std::unique_ptr<ScenePlan> SceneSystem::Prepare(int buildIndex) {
 
 void SceneSystem::Replace(int buildIndex, const ScenePlan& plan) {
   engine_.DestroySceneObjects();
-  plan.Build(engine_);
   active_ = buildIndex;
+  // Before the build, so the trace names the scene ahead of the texts its objects show.
   Trace::Emit("scene", {{"index", buildIndex}, {"name", buildList_.at(buildIndex).name}});
+  plan.Build(engine_);
 }
 
 bool SceneSystem::LoadNow(int buildIndex) {

@@ -26,6 +26,7 @@ struct AppState {
   bool dataFolderReady = false;
   std::optional<RuntimePlatform> platform;
   bool headless = false;
+  int targetFrameRate = -1;
   std::string opener = "xdg-open";
   std::vector<pid_t> openers;  // children not yet reaped
 };
@@ -127,5 +128,10 @@ std::string_view Application::version() { return DOORSTEP_VERSION; }
 
 bool Application::isHeadless() { return State().headless; }
 void Application::SetHeadless(bool headless) { State().headless = headless; }
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+  State().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
+}
+int Application::targetFrameRate() { return State().targetFrameRate; }
 
 }  // namespace platform

@@ -32,6 +32,11 @@ class Application {
 
   static bool isHeadless();
   static void SetHeadless(bool headless);
+
+  /// Frames per second the window loop aims for; -1 (the default) runs as the display paces it.
+  /// Headless runs keep their fixed frame time and ignore it.
+  static void SetTargetFrameRate(int framesPerSecond);
+  static int targetFrameRate();
 };
 
 }  // namespace platform

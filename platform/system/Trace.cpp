@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/core/Printable.h"
 #include "platform/core/Time.h"
 
 namespace platform {
@@ -48,7 +49,7 @@ std::string TimeText(double seconds) {
 }
 
 std::string CannotWrite(const std::string& path, int error) {
-  return "Trace: cannot write " + PrintableText(path) + ": " + std::strerror(error);
+  return "Trace: cannot write " + Printable(path) + ": " + std::strerror(error);
 }
 
 // Unbuffered, one write per line: a run that dies still leaves its trace up to that point, a

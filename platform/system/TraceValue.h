@@ -29,8 +29,4 @@ class TraceValue {
 /// Writes text as a JSON string literal, quotes included; bytes that are not UTF-8 become U+FFFD.
 std::string JsonQuote(std::string_view text);
 
-/// Text from outside (paths, names, option values) made safe for one line of a terminal or log:
-/// control characters, C1 controls included, are written as escapes.
-std::string PrintableText(std::string_view text);
-
 }  // namespace platform

@@ -23,6 +23,8 @@ DOORSTEP_TYPE(Image) {
   r.Field("fillOrigin", &Image::fillOrigin);
   r.Field("fillClockwise", &Image::fillClockwise);
   r.Field("preserveAspect", &Image::preserveAspect);
+  r.Field("outlineColor", &Image::outlineColor);
+  r.Field("outlineWidth", &Image::outlineWidth);
   r.Field("fillAmount", Image::FillAmountMember());
 }
 

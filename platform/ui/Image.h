@@ -24,6 +24,10 @@ class Image : public Graphic {
   bool fillClockwise = true;
   /// Draw the sprite at its own aspect ratio, centred in the rectangle.
   bool preserveAspect = false;
+  /// A border drawn just inside the edge (of the disc, for a round image) in canvas units, so
+  /// a control's bounds read on any ground; no border while the colour is transparent.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0.0f;
 
   /// 0..1; how much of a Filled image shows. Read and written values are held within 0..1.
   float fillAmount() const;

@@ -1,19 +1,60 @@
 #include "platform/ui/Sprite.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 #include "platform/core/Assets.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {
 
 // A file bigger than this is not an icon or a texture we would draw.
 constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+Sprite::Decoder gDecoder = nullptr;
+void (*gPrepare)() = nullptr;
+void (*gEndThread)() = nullptr;
+
+std::uint32_t BigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
+  return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 |
+         std::uint32_t{b[at + 3]};
+}
+
+// The sides a PNG declares in its first chunk, which must be its header.
+std::optional<std::pair<long, long>> PngSides(std::span<const std::uint8_t> b) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (b.size() < 24 || std::memcmp(b.data(), kSignature, sizeof kSignature) != 0) return std::nullopt;
+  if (BigEndian32(b, 8) != 13 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+  return std::pair{static_cast<long>(BigEndian32(b, 16)), static_cast<long>(BigEndian32(b, 20))};
+}
+
+// The sides a JPEG declares in its frame header, found by walking its markers; none when the
+// bytes are not a JPEG or end before a frame header.
+std::optional<std::pair<long, long>> JpegSides(std::span<const std::uint8_t> b) {
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+  const auto word = [&](std::size_t at) { return static_cast<long>(b[at]) << 8 | static_cast<long>(b[at + 1]); };
+  for (std::size_t i = 2; i + 4 <= b.size();) {
+    if (b[i] != 0xFF) return std::nullopt;
+    const std::uint8_t marker = b[i + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++i;
+    } else if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+      i += 2;
+    } else if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (i + 9 > b.size()) return std::nullopt;
+      return std::pair{word(i + 7), word(i + 5)};  // the height comes first
+    } else if (marker == 0xDA || marker == 0xD9) {
+      return std::nullopt;  // image data, or the end, before any frame header
+    } else {
+      i += 2 + static_cast<std::size_t>(word(i + 2));
+    }
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -35,44 +76,72 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::vector<st
   return std::make_shared<Sprite>(width, height, std::move(rgba), std::move(name));
 }
 
-std::shared_ptr<Sprite> Sprite::Decode(std::span<const std::uint8_t> bytes, std::string& error, std::string name) {
+bool Sprite::SidesFit(long width, long height, std::string& error) {
+  if (width > 0 && height > 0 && width <= MaxSide && height <= MaxSide) return true;
+  error = "image of " + std::to_string(width) + "x" + std::to_string(height) + " is outside 1.." +
+          std::to_string(MaxSide) + " pixels on a side";
+  return false;
+}
+
+std::optional<std::pair<long, long>> Sprite::PngHeaderSides(std::span<const std::uint8_t> bytes) {
+  return PngSides(bytes);
+}
+
+std::optional<std::pair<long, long>> Sprite::HeaderSides(std::span<const std::uint8_t> bytes) {
+  if (auto sides = PngSides(bytes)) return sides;
+  return JpegSides(bytes);
+}
+
+std::shared_ptr<Sprite> Sprite::FromHeader(std::vector<std::uint8_t> bytes, std::string& error, std::string name) {
   if (bytes.empty()) {
     error = "empty image data";
     return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) {
-    error = std::string("cannot read image data: ") + SDL_GetError();
+  const auto sides = HeaderSides(bytes);
+  if (!sides) {
+    error = "cannot decode image: not a PNG or JPEG image";
     return nullptr;
   }
-  SDL_Surface* decoded = IMG_Load_RW(rw, 1);
-  if (!decoded) {
-    error = std::string("cannot decode image: ") + IMG_GetError();
-    return nullptr;
-  }
-  // One layout for every source format: bytes R, G, B, A in memory order.
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) {
-    error = std::string("cannot convert image: ") + SDL_GetError();
-    return nullptr;
-  }
-  std::shared_ptr<Sprite> sprite;
-  if (rgba->w > MaxSide || rgba->h > MaxSide) {
-    error = "image of " + std::to_string(rgba->w) + "x" + std::to_string(rgba->h) + " is too large";
-  } else {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y)
-      std::memcpy(pixels.data() + static_cast<std::size_t>(y) * row,
-                  src + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), row);
-    SDL_UnlockSurface(rgba);
-    sprite = std::make_shared<Sprite>(rgba->w, rgba->h, std::move(pixels), std::move(name));
-  }
-  SDL_FreeSurface(rgba);
+  const auto [width, height] = *sides;
+  if (!SidesFit(width, height, error)) return nullptr;
+  auto sprite = std::make_shared<Sprite>(static_cast<int>(width), static_cast<int>(height), std::vector<std::uint8_t>{},
+                                         std::move(name));
+  sprite->encoded_ = std::move(bytes);
   return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::FromEncoded(std::vector<std::uint8_t> bytes, std::string& error, std::string name) {
+  // Where something draws, the pixels are decoded (and a broken image refused) at once; a headless
+  // run reads only the sides its header declares.
+  if (gDecoder) return gDecoder(bytes, error, std::move(name));
+  return FromHeader(std::move(bytes), error, std::move(name));
+}
+
+void Sprite::UseDecoder(Decoder decoder, void (*prepare)(), void (*endThread)()) {
+  gDecoder = decoder;
+  gPrepare = prepare;
+  gEndThread = endThread;
+}
+
+void Sprite::PrepareDecoder() {
+  if (gPrepare) gPrepare();
+}
+
+void Sprite::EndDecoderThread() {
+  if (gEndThread) gEndThread();
+}
+
+const std::vector<std::uint8_t>& Sprite::pixels() const {
+  if (pixels_.empty() && !encoded_.empty() && gDecoder) {
+    std::string error;
+    if (auto decoded = gDecoder(encoded_, error, name_);
+        decoded && decoded->width_ == width_ && decoded->height_ == height_)
+      pixels_ = std::move(decoded->pixels_);
+    else
+      Log::Warning("Sprite " + name_ + ": " + (error.empty() ? "its pixels do not match its header" : error));
+    encoded_.clear();  // decoded, or refused once
+  }
+  return pixels_;
 }
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path, std::string& error) {
@@ -91,7 +160,7 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path, std::string& e
     }
   }
   std::string reason;
-  auto sprite = Decode(bytes, reason, path);
+  auto sprite = FromEncoded(std::move(bytes), reason, path);
   if (!sprite) error = path + ": " + reason;
   return sprite;
 }
@@ -104,11 +173,12 @@ void Sprite::RegisterAssetLoader() {
 }
 
 std::uint32_t Sprite::PixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  const std::vector<std::uint8_t>& rgba = pixels();
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || rgba.empty()) return 0;
   const std::size_t i =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-  return (std::uint32_t{pixels_[i]} << 24) | (std::uint32_t{pixels_[i + 1]} << 16) |
-         (std::uint32_t{pixels_[i + 2]} << 8) | std::uint32_t{pixels_[i + 3]};
+  return (std::uint32_t{rgba[i]} << 24) | (std::uint32_t{rgba[i + 1]} << 16) | (std::uint32_t{rgba[i + 2]} << 8) |
+         std::uint32_t{rgba[i + 3]};
 }
 
 }  // namespace platform

@@ -27,6 +27,8 @@ DOORSTEP_TYPE(Text) {
   r.Field("text", Text::TextMember());
   r.Field("fontSize", &Text::fontSize);
   r.Field("alignment", &Text::alignment);
+  r.Field("backing", &Text::backing);
+  r.Field("backingPadding", &Text::backingPadding);
 }
 
 void Text::SetText(std::string text) {

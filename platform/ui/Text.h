@@ -24,6 +24,10 @@ class Text : public Graphic {
   /// In canvas units (the renderer multiplies by the canvas scale).
   int fontSize = 14;
   Alignment alignment = Alignment::UpperLeft;
+  /// A plate drawn behind the text, as big as the text plus backingPadding (canvas units) on each
+  /// side, so the text keeps its contrast over whatever the world shows; none while transparent.
+  Color backing{0, 0, 0, 0};
+  Vector2 backingPadding{12.0f, 4.0f};
 
   const std::string& text() const { return text_; }
   /// Notifies the change observer when the string differs and the text is live.

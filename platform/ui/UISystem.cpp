@@ -17,6 +17,7 @@ UISystem::UISystem() { Sprite::RegisterAssetLoader(); }
 void UISystem::ReadInput() {
   if (!Engine::Exists()) return;
   Engine& engine = Engine::Current();
+  EndPressesOutsideOwner();
   ScriptedPresses(engine);
   for (const PointerEvent& e : Input::pointerEvents()) {
     switch (e.phase) {
@@ -32,7 +33,7 @@ void UISystem::ReadInput() {
 void UISystem::PointerDown(Engine& engine, int pointerId, Vector2 point) {
   presses_.erase(pointerId);
   const auto hit = UITree::Raycast(engine, point);
-  if (!hit) return;
+  if (!hit || (hit->object && OutsideOwner(*hit->object))) return;
   if (hit->button) {
     if (hit->button->IsInteractable()) presses_[pointerId] = Press{hit->button, nullptr};
     return;
@@ -78,7 +79,43 @@ void UISystem::ScriptedPresses(Engine& engine) {
       Log::Warning("Scripted press: no active button named '" + name + "'");
       continue;
     }
+    if (OutsideOwner(button->gameObject())) {
+      Log::Warning("Scripted press: button '" + name + "' is behind " + ownerWhat_);
+      continue;
+    }
     if (!button->Click()) Log::Warning("Scripted press: button '" + name + "' is not interactable");
+  }
+}
+
+void UISystem::SetInputOwner(GameObject* root, std::string what) {
+  owner_ = root;
+  ownerWhat_ = std::move(what);
+}
+
+GameObject* UISystem::owner() const {
+  GameObject* o = owner_.get();
+  return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+bool UISystem::OutsideOwner(const GameObject& object) const {
+  const GameObject* root = owner();
+  if (!root) return false;
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (o == root) return false;
+  return true;
+}
+
+void UISystem::EndPressesOutsideOwner() {
+  if (!owner()) return;
+  for (auto it = presses_.begin(); it != presses_.end();) {
+    const Press& p = it->second;
+    const GameObject* target = p.button ? &p.button->gameObject() : p.joystick ? &p.joystick->gameObject() : nullptr;
+    if (target && !OutsideOwner(*target)) {
+      ++it;
+      continue;
+    }
+    if (Joystick* j = p.joystick.get()) j->EndDrag(it->first);
+    it = presses_.erase(it);
   }
 }
 

@@ -6,8 +6,10 @@
 // joystick drags it until it is released or cancelled. Scripted presses name the active object
 // that carries the button; one that finds no such object, or a button that is not
 // interactable, logs a warning ("Scripted press: ...") and presses nothing.
+// An input owner (a full-screen overlay) can take every press for its own UI while it is active.
 // Constructing it registers the UI types and the "Sprite" asset loader.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -20,10 +22,18 @@ class Button;
 class Engine;
 class Joystick;
 
+class GameObject;
+
 class UISystem : public EngineSystem {
  public:
   UISystem();
   void ReadInput() override;
+
+  /// While root is active in the hierarchy only its UI answers: a pointer press elsewhere does
+  /// nothing, presses in progress elsewhere end, and a scripted press of a button outside it logs
+  /// "Scripted press: button 'NAME' is behind WHAT" and presses nothing.
+  void SetInputOwner(GameObject* root, std::string what);
+  void ClearInputOwner() { SetInputOwner(nullptr, {}); }
 
  private:
   struct Press {
@@ -35,9 +45,15 @@ class UISystem : public EngineSystem {
   void PointerUp(Engine& engine, int pointerId, Vector2 point, bool cancelled);
   void ScriptedPresses(Engine& engine);
   void MoveHandles(Engine& engine);
+  /// The active input owner, or nullptr.
+  GameObject* owner() const;
+  bool OutsideOwner(const GameObject& object) const;
+  void EndPressesOutsideOwner();
 
   std::map<int, Press> presses_;
   std::vector<Joystick*> joysticks_;
+  Ref<GameObject> owner_;
+  std::string ownerWhat_;
 };
 
 }  // namespace platform

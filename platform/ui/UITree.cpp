@@ -122,6 +122,11 @@ std::vector<UIElement> UITree::Collect(const Engine& /*engine*/) {
   return out;
 }
 
+Canvas* UITree::CanvasOf(const GameObject& object) {
+  GameObject* root = RootCanvasObject(object);
+  return root ? root->GetComponent<Canvas>() : nullptr;
+}
+
 std::optional<Rect> UITree::ScreenRect(const GameObject& object) {
   GameObject* root = RootCanvasObject(object);
   if (!root) return std::nullopt;

@@ -47,6 +47,8 @@ class UITree {
 
   /// The screen rectangle of a UI object (active or not), or nothing when no Canvas is above it.
   static std::optional<Rect> ScreenRect(const GameObject& object);
+  /// The root canvas above (or on) the object.
+  static Canvas* CanvasOf(const GameObject& object);
 
   /// The topmost raycast target at a screen point: a live Image or Text with raycastTarget on,
   /// or a live Button or Joystick itself (its own rectangle), under canvas groups that all

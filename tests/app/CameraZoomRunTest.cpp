@@ -1,26 +1,27 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace {
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
-namespace fs = std::filesystem;
+namespace {
 
 // Camera height above the player at each watched time of a first-level run on the given data folder.
 std::map<double, double> ZoomHeights(const std::string& dir, const std::string& input, double seconds) {
   const std::string trace = dir + "/trace.jsonl";
-  std::string command = std::string(DOORSTEP_BINARY) + " --headless --scene 2 --seed 0 --seconds " +
-                        std::to_string(seconds) + " --watch 'Main Camera' --watch Player --data-dir " + dir +
-                        "/data --trace " + trace + (input.empty() ? "" : " --input " + input) + " 2>/dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<std::string> args = {DOORSTEP_BINARY, "--headless",  "--scene",   "2",
+                                   "--seed",        "0",           "--seconds", std::to_string(seconds),
+                                   "--watch",       "Main Camera", "--watch",   "Player",
+                                   "--data-dir",    dir + "/data", "--trace",   trace};
+  if (!input.empty()) args.insert(args.end(), {"--input", input});
+  const ProgramResult run = RunProgram(args);
+  EXPECT_EQ(run.exitCode, 0) << run.Describe();
   std::map<double, double> camera, player, heights;
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) {
@@ -34,9 +35,9 @@ std::map<double, double> ZoomHeights(const std::string& dir, const std::string& 
 }
 
 TEST(CameraZoomRun, TheZoomChoiceSurvivesARestartOfTheGame) {
-  char pattern[] = "/tmp/doorstep-zoom-XXXXXX";
-  const std::string dir = ::mkdtemp(pattern);
-  const std::string input = dir + "/press.jsonl";
+  const TempFolder folder("doorstep-zoom");
+  const std::string& dir = folder.path();
+  const std::string input = folder / "press.jsonl";
   std::ofstream(input) << R"({"time": 1.5, "press": "ZoomButton"})"
                        << "\n";
 
@@ -47,7 +48,6 @@ TEST(CameraZoomRun, TheZoomChoiceSurvivesARestartOfTheGame) {
   auto second = ZoomHeights(dir, "", 1.5);  // the same data folder: starts in, rises to 20
   EXPECT_NEAR(second[0.5], 16.0, 0.3);
   EXPECT_NEAR(second[1.5], 20.0, 0.05);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -54,15 +52,12 @@ TEST(ReplayHash, TheFirstLevelWalkGivesTheCommittedPositionsOnEveryBuild) {
   const double seconds = expect["seconds"].get<double>();
 
   TempFolder dir("doorstep-replay-hash");
-  const std::string trace = dir.path() + "/trace.jsonl";
-  const std::string command = std::string(DOORSTEP_BINARY) + " --headless --scene 2 --seed 0 --dt " + kFrameTime +
-                              " --seconds " + std::to_string(seconds) + " --input " + kReplay +
-                              ".jsonl --watch Player --data-dir " + dir.path() + "/data --trace " + trace + " 2>" +
-                              dir.path() + "/stderr";
-  const int status = std::system(command.c_str());
-  std::ifstream err(dir.path() + "/stderr");
-  const std::string errText{std::istreambuf_iterator<char>(err), {}};
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << errText;
+  const std::string trace = dir / "trace.jsonl";
+  const ProgramResult run =
+      RunProgram({DOORSTEP_BINARY, "--headless", "--scene", "2", "--seed", "0", "--dt", kFrameTime, "--seconds",
+                  std::to_string(seconds), "--input", std::string(kReplay) + ".jsonl", "--watch", "Player",
+                  "--data-dir", dir / "data", "--trace", trace});
+  ASSERT_EQ(run.exitCode, 0) << run.Describe();
 
   std::ifstream lines(trace);
   std::uint64_t hash = 0xcbf29ce484222325ull;

@@ -5,25 +5,30 @@
 // The .expect beside the replay is JSON: "seconds" (at most 120), "in_order" (trace events that
 // must appear in this order, each matched on the keys it gives), "absent" (events that must not
 // appear), "prefs" (values expected in the store afterwards) and optionally "watch" (object names
-// whose positions go into the trace). Numbers with a fraction match within 0.01.
-#include <sys/wait.h>
-#include <unistd.h>
-
+// whose positions go into the trace) and "settings" (each "RESOURCE.FIELD=VALUE" passed as
+// --setting). Numbers with a fraction match within 0.01.
+// Remote settings: "serve" (a folder of the source tree served on 127.0.0.1 at a free port for the
+// run; "{server}" in its .txt files and anywhere in the .expect, "settings" included, becomes the
+// server's address), "after" (a replay run first on the same data folder, its own .expect checked
+// too) and "prefs_before" (values written into the store before the run).
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/serveremote/LoopbackServer.h"
 #include "platform/core/StrictJson.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -47,13 +52,6 @@ bool Matches(const json& expected, const json& actual) {
     return true;
   }
   return expected == actual;
-}
-
-// Arguments are ours (paths from the build and a fresh temporary folder), quoted for the shell.
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 struct Failure {
@@ -81,9 +79,50 @@ void CheckPrefs(const json& prefs, const std::string& file, Failure& f) {
 }
 
 int Check(const std::string& doorstep, const std::string& name, int scene, const json& expect,
-          const std::string& driver);
+          const std::vector<std::string>& driver, const std::string& dir);
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+}
+
+bool WritePrefs(const json& prefs, const std::string& data) {
+  std::error_code ec;
+  fs::create_directories(data, ec);
+  platform::PreferenceStore store(data + "/prefs.sqlite");
+  for (auto it = prefs.begin(); it != prefs.end(); ++it) {
+    const json& v = it.value();
+    const bool ok = v.is_number_integer() ? store.SetInt(it.key(), v.get<int>())
+                    : v.is_number()       ? store.SetFloat(it.key(), v.get<float>())
+                    : v.is_string()       ? store.SetString(it.key(), v.get<std::string>())
+                                          : false;
+    if (!ok) {
+      std::cerr << "prefs_before." << it.key() << ": values are ints, numbers or strings\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr int kMaxAfter = 8;
+
+int Run(const std::string& doorstep, const fs::path& replay, const std::string& dir, int depth);
 
 int Run(const std::string& doorstep, const fs::path& replay) {
+  TempFolder dir("doorstep-replay");
+  const int rc = Run(doorstep, replay, dir.path(), 0);
+  if (rc != 0) dir.Keep();
+  return rc;
+}
+
+int Run(const std::string& doorstep, const fs::path& replay, const std::string& dir, int depth) {
   const std::string name = replay.stem().string();
   // sceneN-NAME: the build index, a dash, a name.
   std::size_t digits = 5;
@@ -99,61 +138,94 @@ int Run(const std::string& doorstep, const fs::path& replay) {
     std::cerr << expectPath << " has no replay " << replay << "\n";
     return 1;
   }
-  json expect;
-  std::string error;
-  // The same strict reading as the game's own small files: a misspelt key ("in_ordr") would
-  // otherwise leave a replay checking nothing.
-  const auto read = [&](const platform::StrictJson::Node& root) {
-    const auto file = root.Members({"seconds", "in_order", "absent", "prefs", "watch"}, "an expectation");
-    const auto seconds = file.Require("seconds");
-    if (!seconds.isNumber() || seconds.Number() <= 0 || seconds.Number() > kMaxSeconds)
-      seconds.Fail("expected a number above 0 and at most 120");
-    for (const char* list : {"in_order", "absent"})
-      if (auto events = file.Find(list))
-        for (const auto& e : events->Elements()) (void)e.Map();
-    if (auto prefs = file.Find("prefs")) (void)prefs->Map();
-    if (auto watch = file.Find("watch"))
-      for (const auto& w : watch->Elements()) (void)w.String();
-    expect = root.json();
-  };
-  if (!fs::exists(expectPath)) {
+  std::ifstream expectIn(expectPath);
+  if (!expectIn) {
     std::cerr << replay << " has no " << expectPath.filename() << " beside it\n";
     return 1;
   }
-  if (!platform::StrictJson::Load(expectPath.string(), "the expectation", {1u << 20, 16}, read, error)) {
+  json expect;
+  std::string expectText = ReadText(expectPath);
+  // The same strict reading as the game's own small files: a misspelt key ("in_ordr") would
+  // otherwise leave a replay checking nothing. The values are checked where they are used.
+  const auto read = [&](const platform::StrictJson::Node& root) {
+    (void)root.Members(
+        {"seconds", "in_order", "absent", "prefs", "prefs_before", "watch", "after", "serve", "settings"},
+        "an expectation");
+    expect = root.json();
+  };
+  if (std::string error; !platform::StrictJson::Parse(expectText, expectPath.string(), {1u << 20, 16}, read, error)) {
     std::cerr << error << "\n";
     return 1;
   }
-  return Check(doorstep, name, scene, expect, " --input " + Quote(replay.string()));
+  // An earlier run on the same data folder, checked against its own .expect.
+  if (expect.is_object() && expect.contains("after")) {
+    if (!expect["after"].is_string() || depth >= kMaxAfter) {
+      std::cerr << expectPath << ": \"after\" names one replay of this folder, at most " << kMaxAfter << " deep\n";
+      return 1;
+    }
+    const fs::path earlier = replay.parent_path() / (expect["after"].get<std::string>() + ".jsonl");
+    if (const int rc = Run(doorstep, earlier, dir, depth + 1); rc != 0) {
+      std::cerr << name << ": the replay it comes after failed\n";
+      return rc;
+    }
+  }
+  std::optional<LoopbackServer> server;
+  if (expect.is_object() && expect.contains("serve")) {
+    const fs::path folder =
+        fs::path(DOORSTEP_SOURCE_DIR) / (expect["serve"].is_string() ? expect["serve"].get<std::string>() : "");
+    if (!expect["serve"].is_string() || expect["serve"].get<std::string>().empty() || !fs::is_directory(folder)) {
+      std::cerr << expectPath << ": \"serve\" names a folder of the source tree\n";
+      return 1;
+    }
+    server.emplace();
+    server->ServeFolder(folder.string());
+    std::string error;
+    if (!server->Start(error)) {
+      std::cerr << name << ": " << error << "\n";
+      return 1;
+    }
+    ReplaceAll(expectText, LoopbackServer::ServerToken, server->address());
+    expect = json::parse(expectText);
+  }
+  if (expect.is_object() && expect.contains("prefs_before") &&
+      (!expect["prefs_before"].is_object() || !WritePrefs(expect["prefs_before"], dir + "/data"))) {
+    std::cerr << expectPath << ": \"prefs_before\" is an object of ints, numbers or strings\n";
+    return 1;
+  }
+  if (!expect.is_object() || !expect.contains("seconds") || !expect["seconds"].is_number() ||
+      expect["seconds"].get<double>() <= 0 || expect["seconds"].get<double>() > kMaxSeconds) {
+    std::cerr << expectPath << ": \"seconds\" must be a number above 0 and at most 120\n";
+    return 1;
+  }
+  for (const char* list : {"watch", "settings"}) {
+    if (!expect.contains(list)) continue;
+    const json& items = expect[list];
+    if (!items.is_array() || !std::all_of(items.begin(), items.end(), [](const json& i) { return i.is_string(); })) {
+      std::cerr << expectPath << ": \"" << list << "\" must be a list of strings\n";
+      return 1;
+    }
+  }
+  return Check(doorstep, name, scene, expect, {"--input", replay.string()}, dir);
 }
 
 int Check(const std::string& doorstep, const std::string& name, int scene, const json& expect,
-          const std::string& driver) {
-  char pattern[] = "/tmp/doorstep-replay-XXXXXX";
-  const char* made = ::mkdtemp(pattern);
-  if (!made) {
-    std::cerr << "cannot make a temporary folder\n";
-    return 1;
-  }
-  const fs::path dir = made;
-  const fs::path data = dir / "data";
-  const fs::path trace = dir / "trace.jsonl";
-  std::ostringstream command;
-  command << Quote(doorstep) << " --headless --scene " << scene << " --seed 0 --data-dir " << Quote(data.string())
-          << " --seconds " << expect["seconds"].get<double>() << driver << " --trace " << Quote(trace.string());
+          const std::vector<std::string>& driver, const std::string& dir) {
+  const std::string data = dir + "/data";
+  const std::string trace = dir + "/" + name + ".trace.jsonl";
+  std::ostringstream seconds;
+  seconds << expect["seconds"].get<double>();
+  std::vector<std::string> args = {doorstep, "--headless", "--scene", std::to_string(scene), "--seed",
+                                   "0",      "--data-dir", data,      "--seconds",           seconds.str()};
+  args.insert(args.end(), driver.begin(), driver.end());
+  args.insert(args.end(), {"--trace", trace});
   if (expect.contains("watch"))
-    for (const json& w : expect["watch"]) command << " --watch " << Quote(w.get<std::string>());
-  command << " 2>" << Quote((dir / "stderr").string()) << " >/dev/null";
-  const int status = std::system(command.str().c_str());
-  const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (const json& w : expect["watch"]) args.insert(args.end(), {"--watch", w.get<std::string>()});
+  if (expect.contains("settings"))
+    for (const json& s : expect["settings"]) args.insert(args.end(), {"--setting", s.get<std::string>()});
+  const ProgramResult run = RunProgram(args);
 
   Failure f;
-  if (rc != 0) {
-    std::ifstream err(dir / "stderr");
-    std::stringstream s;
-    s << err.rdbuf();
-    f.Add("doorstep exited with " + std::to_string(rc) + ": " + s.str());
-  }
+  if (run.exitCode != 0) f.Add("doorstep ended with " + run.Describe());
   std::vector<json> events;
   std::ifstream lines(trace);
   for (std::string line; std::getline(lines, line);) {
@@ -179,11 +251,9 @@ int Check(const std::string& doorstep, const std::string& name, int scene, const
         f.Add("absent: " + a.dump() + " appeared as " + e.dump());
         break;
       }
-  if (expect.contains("prefs")) CheckPrefs(expect["prefs"], (data / "prefs.sqlite").string(), f);
+  if (expect.contains("prefs")) CheckPrefs(expect["prefs"], data + "/prefs.sqlite", f);
 
-  std::error_code ignored;
   if (f.lines.empty()) {
-    fs::remove_all(dir, ignored);
     std::cout << name << ": " << events.size() << " trace events, " << inOrder.size() << " in order\n";
     return 0;
   }
@@ -204,17 +274,24 @@ int RunAutopilot(const std::string& doorstep, int scene, int levels) {
         {{"event", "state"}, {"new", "LevelCompleted"}}}},
       {"absent", {{{"event", "state"}, {"new", "LevelFailed"}}}},
       {"prefs", {{"CurrentLevel", level < levels ? level + 1 : 1}, {"HighestLevel", std::min(level + 1, levels)}}}};
-  return Check(doorstep, "autopilot-scene" + std::to_string(scene), scene, expect, " --autopilot");
+  TempFolder dir("doorstep-replay");
+  const int rc = Check(doorstep, "autopilot-scene" + std::to_string(scene), scene, expect, {"--autopilot"}, dir.path());
+  if (rc != 0) dir.Keep();
+  return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::string(argv[1]) == "--autopilot")
-    return RunAutopilot(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
-  if (argc != 3) {
+  const bool autopilot = argc == 5 && std::string(argv[1]) == "--autopilot";
+  if (!autopilot && argc != 3) {
     std::cerr << "usage: replay_runner DOORSTEP REPLAY.jsonl | replay_runner --autopilot DOORSTEP SCENE LEVELS\n";
     return 2;
   }
-  return Run(argv[1], argv[2]);
+  try {
+    return autopilot ? RunAutopilot(argv[2], std::atoi(argv[3]), std::atoi(argv[4])) : Run(argv[1], argv[2]);
+  } catch (const std::exception& e) {  // no temporary folder, or an .expect of the wrong shape
+    std::cerr << argv[argc - 1] << ": " << e.what() << "\n";
+    return 1;
+  }
 }

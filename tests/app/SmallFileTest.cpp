@@ -28,7 +28,7 @@ TEST(SmallFiles, AMisspeltKeyIsRefusedInEveryKindWithItsPlaceAndTheAllowedKeys) 
     const char* error;  // after "PATH:"
   } cases[] = {
       {"material", "Wall.json", "{\"colour\": [1, 0, 0]}", asset("Material"),
-       "1:2: unknown key 'colour' (a material takes color, emission, transparent, unlit, name)"},
+       "1:2: unknown key 'colour' (a material takes color, emission, transparent, unlit, hazard, name)"},
       {"physics material", "Ice.json", "{\"dynamicFriction\": 0.1,\n \"bounce\": 0}", asset("PhysicMaterial"),
        "2:2: unknown key 'bounce' (a physics material takes dynamicFriction, staticFriction, bounciness, "
        "frictionCombine, bounceCombine, name)"},
@@ -40,7 +40,7 @@ TEST(SmallFiles, AMisspeltKeyIsRefusedInEveryKindWithItsPlaceAndTheAllowedKeys) 
        [&](const std::string& file, std::string& error) {
          return platform::ScriptedInput::Load(folder.path() + "/" + file, error) != nullptr;
        },
-       "2:13: unknown key 'jostick' (an input line takes time, joystick, press, key, down)"},
+       "2:13: unknown key 'jostick' (an input line takes time, joystick, press, key, app, down)"},
   };
   for (const auto& c : cases) {
     std::ofstream(folder.path() + "/" + c.file) << c.text;

@@ -2,11 +2,8 @@
 // --seed 0, default frame time, a new empty data folder), each trace checked against its .expect;
 // and a second run on the same data folder, which needs no input to reach the menu.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -14,6 +11,8 @@
 #include <vector>
 
 #include "platform/prefs/PlayerPrefs.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -22,31 +21,22 @@ using nlohmann::json;
 
 class StartUpReplay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/doorstep-startup-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   /// Runs the game headless from scene 0 into this test's data folder; the trace, one event a line.
   std::vector<json> Run(double seconds, const std::string& input, const std::string& traceName) const {
-    const std::string trace = dir_ + "/" + traceName;
-    std::string command = std::string(DOORSTEP_BINARY) + " --headless --scene 0 --seed 0 --seconds " +
-                          std::to_string(seconds) + " --data-dir " + dir_ + "/data --trace " + trace;
-    if (!input.empty()) command += " --input " + input;
-    command += " >/dev/null 2>" + dir_ + "/stderr";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const std::string trace = dir_ / traceName;
+    std::vector<std::string> args = {DOORSTEP_BINARY, "--headless",  "--scene",   "0",
+                                     "--seed",        "0",           "--seconds", std::to_string(seconds),
+                                     "--data-dir",    dir_ / "data", "--trace",   trace};
+    if (!input.empty()) args.insert(args.end(), {"--input", input});
+    const ProgramResult run = RunProgram(args);
+    EXPECT_EQ(run.exitCode, 0) << run.Describe();
     std::vector<json> events;
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
     return events;
   }
 
-  std::string dir_;
+  TempFolder dir_{"doorstep-startup"};
 };
 
 /// Every key the pattern gives has the same value in the event.
@@ -84,7 +74,7 @@ TEST_P(StartUpReplays, ShowWhatTheirExpectSays) {
   for (const json& unwanted : absent)
     for (const json& e : events) EXPECT_FALSE(Matches(e, unwanted)) << e.dump();
 
-  ASSERT_TRUE(platform::PlayerPrefs::Open(dir_ + "/data/" + platform::PlayerPrefs::FileName));
+  ASSERT_TRUE(platform::PlayerPrefs::Open(dir_ / "data" + "/" + platform::PlayerPrefs::FileName));
   for (const auto& [key, value] : prefs.items()) {
     if (value.is_number_integer())
       EXPECT_EQ(platform::PlayerPrefs::GetInt(key, -1), value.get<int>()) << key;

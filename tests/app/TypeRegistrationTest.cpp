@@ -50,13 +50,15 @@ TEST(TypeRegistration, RegisteringAgainChangesNothing) {
 }
 
 // A block the library's Register function does not name would only show when a scene names it.
+// Every folder that holds behaviours is read: the engine, the game and its services.
 TEST(TypeRegistration, EveryBlockOfTheEngineAndTheGameIsRegistered) {
   app::RegisterAllTypes();
   auto& registry = TypeRegistry::Instance();
   const auto enums = registry.EnumNames();
   const auto records = registry.RecordNames();
   int blocks = 0;
-  for (const char* folder : {"platform", "game"}) {
+  for (const char* folder : {"platform", "game", "services"}) {
+    const int before = blocks;
     for (const fs::path& file : FilesUnder(kSource / folder, ".cpp")) {
       std::ifstream in(file);
       std::string line;
@@ -85,6 +87,7 @@ TEST(TypeRegistration, EveryBlockOfTheEngineAndTheGameIsRegistered) {
         EXPECT_TRUE(registered) << where << ": " << name << " is not registered";
       }
     }
+    EXPECT_GT(blocks, before) << "no block found under " << folder << "/: is the scan reading the right folder?";
   }
   EXPECT_GT(blocks, 40) << "the scan found too few blocks to have read the sources";
 }

@@ -14,16 +14,21 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include "tests/support/TempFolder.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Assets.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/Reflection.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/render/Material.h"
 #include "platform/scene/BuildList.h"
+#include "platform/scene/Resources.h"
 #include "platform/scene/SceneLoader.h"
+#include "services/remote/ZEL_SDK/ZEL_Ads.h"
+#include "services/remote/ZEL_SDK/ZEL_Data.h"
 
 namespace {
 
@@ -31,9 +36,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr std::uint64_t kSeed = 20261223;
-constexpr int kCases = 3000;
+constexpr int kCases = 4000;
 
-enum class Kind { Scene, Template, Animator, Material, BuildList, Input };
+enum class Kind { Scene, Template, Animator, Material, BuildList, Input, RemoteFile, RemoteCache };
 const char* KindName(Kind k) {
   switch (k) {
     case Kind::Scene: return "scene";
@@ -42,6 +47,8 @@ const char* KindName(Kind k) {
     case Kind::Material: return "material";
     case Kind::BuildList: return "build list";
     case Kind::Input: return "input";
+    case Kind::RemoteFile: return "remote file";
+    case Kind::RemoteCache: return "remote cache";
   }
   return "?";
 }
@@ -77,7 +84,23 @@ std::vector<Seed> LoadSeeds(const fs::path& content) {
   seeds.push_back({Kind::Input, "",
                    "# a walk\n{\"time\": 0, \"joystick\": [0, -1]}\n{\"time\": 0.5, \"joystick\": [0.25, 1]}\n\n"
                    "{\"time\": 1.5, \"press\": \"RestartButton\"}\n{\"time\": 2, \"key\": \"space\", \"down\": true}\n"
-                   "{\"time\": 2.25, \"key\": 304, \"down\": false}\n"});
+                   "{\"time\": 2.25, \"key\": 304, \"down\": false}\n{\"time\": 3, \"app\": \"pause\"}\n"
+                   "{\"time\": 3.5, \"app\": \"resume\"}\n"});
+  // The remote files as the maker's server holds them; the records they map into, as the client's
+  // cache holds them (the seed is the cache's JSON; a read seals it with a valid header).
+  for (const char* file : {"wp-content/appsremotesettings/Doorstep.txt", "wp-content/creatives/DoorstepFamily.txt",
+                           "wp-content/AppsList.txt"})
+    seeds.push_back({Kind::RemoteFile, file, ReadAll(content / "remote" / file)});
+  {
+    ZEL_SDK::ZEL_Data data;
+    std::string error;
+    platform::Resources::RecordFromJson(ReadAll(content / "remote/wp-content/appsremotesettings/Doorstep.txt"),
+                                        data.remoteSettings_ZEL, error);
+    platform::Resources::RecordFromJson(ReadAll(content / "remote/wp-content/creatives/DoorstepFamily.txt"),
+                                        data.creativeGroup, error);
+    platform::Resources::RecordFromJson(ReadAll(content / "remote/wp-content/AppsList.txt"), data.appsList, error);
+    seeds.push_back({Kind::RemoteCache, "", ZEL_SDK::ZEL_Ads::Encode(data).substr(ZEL_SDK::ZEL_Ads::HeaderBytes)});
+  }
   const fs::path replays = fs::path(DOORSTEP_SOURCE_DIR) / "tests/replays";
   if (fs::is_directory(replays)) {
     std::vector<fs::path> files;
@@ -315,6 +338,19 @@ bool OneLine(const std::string& error) {
   return true;
 }
 
+// A cache file around records of any bytes: the header says them whole, so the records are read.
+std::string Sealed(const std::string& records) {
+  std::string out = "ZELC";
+  auto put = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  put(ZEL_SDK::ZEL_Ads::Version);
+  put(static_cast<std::uint32_t>(records.size()));
+  put(static_cast<std::uint32_t>(
+      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(records.data()), static_cast<uInt>(records.size()))));
+  return out + records;
+}
+
 void Write(const fs::path& path, const std::string& text) {
   // Removed first: truncating a file just written makes ext4 flush it to disk on close.
   fs::remove(path);
@@ -338,7 +374,9 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
   ASSERT_FALSE(templateNames.empty());
 
   // Kinds take turns, so the many small materials do not crowd out the rest.
-  const Kind kinds[] = {Kind::Scene, Kind::Template, Kind::Animator, Kind::Material, Kind::BuildList, Kind::Input};
+  const Kind kinds[] = {Kind::Scene,     Kind::Template, Kind::Animator,   Kind::Material,
+                        Kind::BuildList, Kind::Input,    Kind::RemoteFile, Kind::RemoteCache};
+  constexpr int kKinds = static_cast<int>(std::size(kinds));
   std::map<Kind, std::vector<const Seed*>> byKind;
   for (const Seed& s : seeds) byKind[s.kind].push_back(&s);
   for (Kind k : kinds) ASSERT_FALSE(byKind[k].empty()) << KindName(k);
@@ -347,8 +385,8 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
   std::map<Kind, std::pair<int, int>> outcomes;  // loaded, refused
   platform::LogCapture log;                      // refusals log their line; keep the output quiet
   for (int i = 0; i < kCases; ++i) {
-    const auto& pool = byKind[kinds[i % 6]];
-    const Seed& seed = *pool[static_cast<std::size_t>(i / 6) % pool.size()];
+    const auto& pool = byKind[kinds[i % kKinds]];
+    const Seed& seed = *pool[static_cast<std::size_t>(i / kKinds) % pool.size()];
     std::string did;
     const std::string text = mutator.Mutate(seed, templateNames, did);
     const std::string where =
@@ -398,6 +436,25 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
         reads.push_back(
             [&](std::string& error) { return platform::ScriptedInput::Parse(text, "fuzz.jsonl", error) != nullptr; });
         break;
+      case Kind::RemoteFile:
+        // Each file mapped into each record the client has: a file served under the wrong name too.
+        reads.push_back([&](std::string& error) {
+          ZEL_SDK::RemoteSettings_ZEL r;
+          return platform::Resources::RecordFromJson(text, r, error, seed.relative);
+        });
+        reads.push_back([&](std::string& error) {
+          ZEL_SDK::CreativeGroup r;
+          return platform::Resources::RecordFromJson(text, r, error, seed.relative);
+        });
+        reads.push_back([&](std::string& error) {
+          ZEL_SDK::AppsList r;
+          return platform::Resources::RecordFromJson(text, r, error, seed.relative);
+        });
+        break;
+      case Kind::RemoteCache:
+        reads.push_back([&](std::string& error) { return ZEL_SDK::ZEL_Ads::Decode(Sealed(text), error).has_value(); });
+        reads.push_back([&](std::string& error) { return ZEL_SDK::ZEL_Ads::Decode(text, error).has_value(); });
+        break;
     }
     for (auto& read : reads) {
       std::string error;
@@ -416,8 +473,9 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
                                     << text.substr(0, 400);
       }
     }
-    // The real file goes back for the next case.
+    // The real file goes back for the next case, and no scene is read against the mutated template.
     if (seed.kind == Kind::Template || seed.kind == Kind::BuildList) Write(content / seed.relative, seed.text);
+    if (seed.kind == Kind::Template) platform::SceneLoader::ClearTemplateCache();
   }
   platform::SceneLoader::ClearTemplateCache();
   platform::Assets::SetRoot("content");
@@ -429,4 +487,175 @@ TEST(ContentFuzz, EveryMutatedFileLoadsOrIsRefusedWithOneLine) {
     EXPECT_GT(outcomes[k].first, 0) << KindName(k) << ": no mutated file loaded";
     EXPECT_GT(outcomes[k].second, 0) << KindName(k) << ": no mutated file was refused";
   }
+}
+
+namespace {
+
+// Where a document gives values to a registered class: a component entry's "fields", or a
+// template placement's or override's "fields" map under the class name.
+struct FieldsOf {
+  const platform::TypeInfo* type;
+  json* fields;     // the object of field values (made when the entry had none)
+  json* component;  // the component entry, for a copy of it; null for a placement's map
+  json* list;       // the components array it is in
+};
+
+void CollectFields(json& j, std::vector<FieldsOf>& out, json* list = nullptr, int depth = 0) {
+  if (depth > 80) return;
+  const auto& registry = platform::TypeRegistry::Instance();
+  if (j.is_object()) {
+    if (auto t = j.find("type"); t != j.end() && t->is_string())
+      if (const auto* type = registry.Find(t->get<std::string>())) {
+        if (!j.contains("fields") || !j["fields"].is_object()) j["fields"] = json::object();
+        out.push_back({type, &j["fields"], &j, list});
+      }
+    if (auto f = j.find("fields"); f != j.end() && f->is_object() && !j.contains("type"))
+      for (auto& [name, values] : f->items())
+        if (const auto* type = registry.Find(name); type && values.is_object())
+          out.push_back({type, &values, nullptr, nullptr});
+    for (auto& [key, child] : j.items()) CollectFields(child, out, key == "components" ? &child : nullptr, depth + 1);
+  } else if (j.is_array()) {
+    for (auto& child : j) CollectFields(child, out, list, depth + 1);
+  }
+}
+
+// The objects of a document that carry a component of the named class.
+void CollectObjectsWith(json& j, const std::string& typeName, std::vector<json*>& out, int depth = 0) {
+  if (depth > 80 || !(j.is_object() || j.is_array())) return;
+  if (j.is_object())
+    if (auto cs = j.find("components"); cs != j.end() && cs->is_array())
+      for (const json& c : *cs)
+        if (c.is_object() && c.value("type", "") == typeName) {
+          out.push_back(&j);
+          break;
+        }
+  for (auto& child : j) CollectObjectsWith(child, typeName, out, depth + 1);
+}
+
+}  // namespace
+
+// The values the game cannot honour, put one at a time into the real scenes and templates: a
+// number past the range its field takes, a second component of a class allowed once per object,
+// a route point far off the floor. Each must be refused in one line naming the object and the
+// field; values at the ends of a range must not be refused for it.
+TEST(ContentFuzz, ValuesTheGameCannotHonourAreRefusedNamingTheField) {
+  constexpr std::uint64_t kRangeSeed = 20250611;
+  constexpr int kRangeCases = 600;
+  const fs::path source = fs::path(DOORSTEP_SOURCE_DIR) / "content";
+  TempFolder folder("doorstep-fuzz-range");
+  const fs::path content = folder.path();
+  fs::copy(source, content, fs::copy_options::recursive);
+  platform::Assets::SetRoot(content.string());
+  platform::SceneLoader::ClearTemplateCache();
+
+  std::vector<Seed> seeds;
+  for (Seed& s : LoadSeeds(content))
+    if (s.kind == Kind::Scene || s.kind == Kind::Template) seeds.push_back(std::move(s));
+  std::mt19937_64 rng(kRangeSeed);
+  const auto below = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  int refusedPastRange = 0, acceptedAtEdge = 0, refusedTwice = 0, refusedFar = 0;
+  platform::LogCapture log;
+  for (int i = 0; i < kRangeCases; ++i) {
+    const Seed& seed = seeds[static_cast<std::size_t>(i) % seeds.size()];
+    json doc = json::parse(seed.text);
+    std::string did;
+    std::string needle;  // the refusal must hold this
+    bool mustRefuse = false;
+    std::string notAbout;  // a refusal must not be about this
+    switch (below(4)) {
+      case 0: {  // a second component of a class allowed once per object
+        std::vector<FieldsOf> all;
+        CollectFields(doc, all);
+        std::vector<FieldsOf> once;
+        for (const FieldsOf& f : all) {
+          const platform::TypeInfo* t = f.type;
+          while (t && !t->onePerObject) t = t->base ? platform::TypeRegistry::Instance().Find(*t->base) : nullptr;
+          if (t && f.component && f.list) once.push_back(f);
+        }
+        if (once.empty()) continue;
+        const FieldsOf& f = once[below(once.size())];
+        f.list->push_back(*f.component);
+        did = "second " + f.type->name;
+        needle = "a second ";
+        mustRefuse = true;
+        break;
+      }
+      case 1: {  // a route point far off the floor
+        if (seed.kind != Kind::Scene) continue;
+        std::vector<json*> points;
+        CollectObjectsWith(doc, "VehicleWaypoint", points);
+        bool hasFloor = seed.text.find("\"Ground\"") != std::string::npos;
+        if (points.empty() || !hasFloor) continue;
+        json& point = *points[below(points.size())];
+        const double far[] = {1e4, -1e6, 1e9, 3e38};
+        const double x = far[below(4)];
+        point["transform"]["position"] = {x, 0, below(2) ? 0.0 : -x};
+        did = "route point at " + std::to_string(x);
+        needle = "off the floor 'Ground'";
+        mustRefuse = true;
+        break;
+      }
+      default: {  // a number at or past the ends of its field's range
+        std::vector<FieldsOf> all;
+        CollectFields(doc, all);
+        std::vector<std::pair<FieldsOf, const platform::FieldInfo*>> ranged;
+        for (const FieldsOf& f : all)
+          for (const platform::FieldInfo* field : f.type->AllFields())
+            if (field->range) ranged.emplace_back(f, field);
+        if (ranged.empty()) continue;
+        const auto& [f, field] = ranged[below(ranged.size())];
+        const platform::FieldRange& r = *field->range;
+        const bool isInt = field->type->kind == platform::FieldKind::Int;
+        const bool capped = r.high < 1e30;
+        std::vector<double> values = {r.low, r.lowExcluded ? r.low + (isInt ? 1 : 0.001) : r.low,
+                                      r.low - (isInt ? 1 : 0.5), -3e38};
+        if (capped) values.insert(values.end(), {r.high, r.high + (isInt ? 1 : 0.5), 3e38});
+        if (isInt)
+          for (double& v : values) v = std::clamp(v, -2147483648.0, 2147483647.0);
+        const double v = values[below(values.size())];
+        (*f.fields)[field->name] = isInt ? json(static_cast<long long>(v)) : json(v);
+        did = f.type->name + "." + field->name + " = " + std::to_string(v);
+        mustRefuse = !r.Holds(isInt ? v : static_cast<double>(static_cast<float>(v)));
+        // A value set on a field the class inherits is named by the class that holds it.
+        needle = "." + field->name + " is ";
+        if (!mustRefuse) notAbout = field->name + " is ";
+        break;
+      }
+    }
+    const std::string text = doc.dump(1);
+    const std::string where = "case " + std::to_string(i) + " (" + seed.relative + ": " + did + ")";
+    std::string error;
+    bool loaded = false;
+    if (seed.kind == Kind::Scene) {
+      Write(content / "scenes/Fuzz.json", text);
+      loaded = platform::SceneLoader::Prepare((content / "scenes/Fuzz.json").string(), error) != nullptr;
+    } else {
+      Write(content / seed.relative, text);
+      platform::SceneLoader::ClearTemplateCache();
+      loaded = platform::SceneLoader::PrepareTemplate(fs::path(seed.relative).stem().string(), error) != nullptr;
+      Write(content / seed.relative, seed.text);
+      platform::SceneLoader::ClearTemplateCache();  // the real template for the scenes that place it
+    }
+    if (!loaded) {
+      EXPECT_TRUE(OneLine(error)) << where << ": [" << error << "]";
+    }
+    if (mustRefuse) {
+      EXPECT_FALSE(loaded) << where << ": loaded";
+      EXPECT_NE(error.find(needle), std::string::npos) << where << ": " << error;
+      if (!loaded) (needle == "a second " ? refusedTwice : needle.starts_with(".") ? refusedPastRange : refusedFar)++;
+    } else {
+      EXPECT_EQ(error.find(notAbout), std::string::npos) << where << ": refused at the end of its range: " << error;
+      acceptedAtEdge += loaded;
+    }
+  }
+  platform::SceneLoader::ClearTemplateCache();
+  platform::Assets::SetRoot("content");
+  RecordProperty("past range/second/far/at edge", std::to_string(refusedPastRange) + "/" +
+                                                      std::to_string(refusedTwice) + "/" + std::to_string(refusedFar) +
+                                                      "/" + std::to_string(acceptedAtEdge));
+  // Each kind of value was met, or the cases test nothing.
+  EXPECT_GT(refusedPastRange, 0);
+  EXPECT_GT(refusedTwice, 0);
+  EXPECT_GT(refusedFar, 0);
+  EXPECT_GT(acceptedAtEdge, 0);
 }

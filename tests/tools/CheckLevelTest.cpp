@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -18,39 +16,57 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Outcome {
-  int exitCode = -1;
-  std::vector<std::string> out;
-  std::vector<std::string> err;
-};
-
-std::vector<std::string> Lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Runs a command of ours (no outside text in it) with both streams captured.
-Outcome RunCommand(const std::string& command, const TempFolder& dir) {
-  const std::string out = dir.path() + "/stdout";
-  const std::string err = dir.path() + "/stderr";
-  const int status = std::system((command + " >" + out + " 2>" + err).c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Lines(out), Lines(err)};
-}
-
 TEST(CheckLevel, EveryLevelOfTheBuildListPasses) {
   std::ifstream in(DOORSTEP_SOURCE_DIR "/content/build.json");
   const auto levels = static_cast<int>(json::parse(in)["scenes"].size()) - 3;
   ASSERT_GT(levels, 0);
-  TempFolder dir;
-  const Outcome r =
-      RunCommand("cd " DOORSTEP_SOURCE_DIR " && DOORSTEP_CHECK_LEVEL=" CHECK_LEVEL_BINARY " tools/check-level", dir);
-  for (const std::string& line : r.err) ADD_FAILURE() << line;
-  EXPECT_EQ(r.exitCode, 0);
-  ASSERT_EQ(static_cast<int>(r.out.size()), levels);
-  for (const std::string& line : r.out)
+  const ProgramResult r = RunProgram(
+      {"tools/check-level"}, ProgramOptions().Set("DOORSTEP_CHECK_LEVEL", CHECK_LEVEL_BINARY).In(DOORSTEP_SOURCE_DIR));
+  for (const std::string& line : r.ErrLines()) ADD_FAILURE() << line;
+  EXPECT_EQ(r.exitCode, 0) << r.failure;
+  ASSERT_EQ(static_cast<int>(r.OutLines().size()), levels);
+  for (const std::string& line : r.OutLines())
     EXPECT_TRUE(line.starts_with("content/scenes/") && line.ends_with(": ok")) << line;
+}
+
+// A PNG's size from its header; zero when the file is no PNG.
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24] = {};
+  in.read(reinterpret_cast<char*>(h), sizeof h);
+  if (!in || std::string(reinterpret_cast<char*>(h + 1), 3) != "PNG" ||
+      std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
+    return {0, 0};
+  const auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
+TEST(CheckLevel, TheMapDrawsEveryLevelOfTheBuildListIntoItsOwnPicture) {
+  std::ifstream in(DOORSTEP_SOURCE_DIR "/content/build.json");
+  const json scenes = json::parse(in)["scenes"];
+  const TempFolder dir("doorstep-maps");
+  const std::string maps = dir / "maps/new";  // made when missing
+  const ProgramResult r =
+      RunProgram({"tools/check-level", "--map", maps},
+                 ProgramOptions().Set("DOORSTEP_CHECK_LEVEL", CHECK_LEVEL_BINARY).In(DOORSTEP_SOURCE_DIR));
+  EXPECT_EQ(r.exitCode, 0) << r.Describe();
+  EXPECT_EQ(r.OutLines().size(), scenes.size() - 3) << "the checks report as they do without --map";
+  for (std::size_t i = 2; i + 1 < scenes.size(); ++i) {
+    const std::string name = fs::path(scenes[i].get<std::string>()).stem().string();
+    const auto [width, height] = PngSize(maps + "/" + name + ".png");
+    EXPECT_GE(width, 760) << name;
+    EXPECT_GE(height, 300) << name;
+  }
+}
+
+TEST(CheckLevel, AMapFolderThatCannotBeMadeIsOneLine) {
+  const TempFolder dir("doorstep-maps");
+  std::ofstream(dir / "file") << "in the way";
+  const ProgramResult r = RunProgram({CHECK_LEVEL_BINARY, "--map", dir / "file/maps", "2"});
+  EXPECT_EQ(r.exitCode, 1);
+  ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+  EXPECT_EQ(r.ErrLines()[0].rfind("--map: cannot make the folder " + (dir / "file/maps"), 0), 0u) << r.err;
+  EXPECT_TRUE(r.out.empty());
 }
 
 // A small street the checker was not written against: two houses, a walled yard, a kerb the
@@ -161,6 +177,13 @@ const std::vector<Case>& Cases() {
          Object(s, "level")["components"][0]["fields"]["targets"] = {"house1/bell", "house2/bell"};
        },
        "the last target 'house2/bell' has no FinishPoint"},
+      // Ids and names from the file reach the terminal escaped, one problem to a line.
+      {"ControlCharactersInAnIdStayOnOneLine",
+       [](json& s) {
+         s["objects"].push_back(Box("post\x1b[2J\nBELL", 0, 1, 0, 0.3f, 2, 0.3f));
+         Object(s, "level")["components"][0]["fields"]["targets"] = {"house1/bell", "post\x1b[2J\nBELL", "exit"};
+       },
+       "target 1 'post\\x1b[2J\\nBELL' has no BellRing"},
   };
   return cases;
 }
@@ -177,18 +200,22 @@ TEST_P(CheckLevelOnAGeneratedStreet, ReportsEachFaultInOneLine) {
   const std::string path = content + "/scenes/Generated.json";
   std::ofstream(path) << scene.dump(1);
 
-  const Outcome r = RunCommand(std::string(CHECK_LEVEL_BINARY) + " --content " + content + " " + path, dir);
+  // Drawn as well: a level with problems gets its picture, and says each problem once.
+  const ProgramResult r = RunProgram({CHECK_LEVEL_BINARY, "--content", content, "--map", dir / "maps", path});
+  const std::vector<std::string> err = r.ErrLines();
+  const bool loads = c.problem.find("dangling reference") == std::string::npos;
+  EXPECT_EQ(PngSize(dir / "maps/Generated.png").first > 0, loads) << "a picture of every level that loads";
   if (c.problem.empty()) {
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, std::vector<std::string>{});
-    EXPECT_EQ(r.out, std::vector<std::string>{path + ": ok"});
+    EXPECT_EQ(r.exitCode, 0) << r.failure;
+    EXPECT_EQ(err, std::vector<std::string>{});
+    EXPECT_EQ(r.OutLines(), std::vector<std::string>{path + ": ok"});
     return;
   }
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(r.out.empty());
-  ASSERT_EQ(r.err.size(), 1u) << testing::PrintToString(r.err);
-  EXPECT_TRUE(r.err[0].starts_with(path)) << r.err[0];
-  EXPECT_NE(r.err[0].find(c.problem), std::string::npos) << r.err[0];
+  EXPECT_EQ(r.exitCode, 1) << r.failure;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+  ASSERT_EQ(err.size(), 1u) << testing::PrintToString(err);
+  EXPECT_TRUE(err[0].starts_with(path)) << err[0];
+  EXPECT_NE(err[0].find(c.problem), std::string::npos) << err[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckLevelOnAGeneratedStreet, testing::ValuesIn(Cases()),

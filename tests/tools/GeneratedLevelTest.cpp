@@ -2,16 +2,15 @@
 // and check-level finds the bell that the test walls in.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
 namespace generated_street {
@@ -122,20 +121,6 @@ Layout Generate(unsigned seed) {
   return s;
 }
 
-struct RunResult {
-  int exitCode = -1;
-  std::string err;
-};
-
-RunResult Execute(const std::string& command, const TempFolder& dir) {
-  const std::string err = dir.path() + "/stderr";
-  const int status = std::system((command + " >/dev/null 2>" + err).c_str());
-  std::ifstream in(err);
-  std::stringstream text;
-  text << in.rdbuf();
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
-}
-
 // A copy of the content whose build list holds the generated street as its only level.
 std::string ContentWith(const Layout& street, const TempFolder& dir) {
   const std::string content = dir.path() + "/content";
@@ -152,16 +137,15 @@ TEST_P(GeneratedStreet, TheAutopilotBeatsIt) {
   const Layout street = Generate(GetParam());
   TempFolder dir;
   const std::string content = ContentWith(street, dir);
-  const RunResult check = Execute(
-      std::string(CHECK_LEVEL_BINARY) + " --content " + content + " " + content + "/scenes/Generated.json", dir);
-  ASSERT_EQ(check.exitCode, 0) << check.err;
+  const ProgramResult check =
+      RunProgram({CHECK_LEVEL_BINARY, "--content", content, content + "/scenes/Generated.json"});
+  ASSERT_EQ(check.exitCode, 0) << check.Describe();
 
-  const std::string trace = dir.path() + "/trace.jsonl";
-  const RunResult run =
-      Execute(std::string(DOORSTEP_BINARY) + " --headless --content " + content +
-                  " --scene 2 --seed 0 --seconds 240 --autopilot --data-dir " + dir.path() + "/data --trace " + trace,
-              dir);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string trace = dir / "trace.jsonl";
+  const ProgramResult run =
+      RunProgram({DOORSTEP_BINARY, "--headless", "--content", content, "--scene", "2", "--seed", "0", "--seconds",
+                  "240", "--autopilot", "--data-dir", dir / "data", "--trace", trace});
+  ASSERT_EQ(run.exitCode, 0) << run.Describe();
   std::vector<std::string> states;
   int bells = 0;
   std::ifstream in(trace);
@@ -194,8 +178,8 @@ TEST_P(GeneratedStreet, CheckLevelFindsTheBellThatIsWalledIn) {
   TempFolder dir;
   const std::string content = ContentWith(street, dir);
   const std::string path = content + "/scenes/Generated.json";
-  const RunResult check = Execute(std::string(CHECK_LEVEL_BINARY) + " --content " + content + " " + path, dir);
-  EXPECT_EQ(check.exitCode, 1);
+  const ProgramResult check = RunProgram({CHECK_LEVEL_BINARY, "--content", content, path});
+  EXPECT_EQ(check.exitCode, 1) << check.failure;
   EXPECT_EQ(check.err, path + ": bell '" + street.bells[1] + "' cannot be reached on foot\n");
 }
 
@@ -205,10 +189,9 @@ TEST(GeneratedStreetWithoutGround, TheAutopilotSaysOnceThatItCannotPlayAndStands
     if (o.value("name", "") == "Ground") o["name"] = "Lawn";
   TempFolder dir;
   const std::string content = ContentWith(street, dir);
-  const RunResult run = Execute(std::string(DOORSTEP_BINARY) + " --headless --content " + content +
-                                    " --scene 2 --seconds 3 --autopilot --data-dir " + dir.path() + "/data",
-                                dir);
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const ProgramResult run = RunProgram({DOORSTEP_BINARY, "--headless", "--content", content, "--scene", "2",
+                                        "--seconds", "3", "--autopilot", "--data-dir", dir / "data"});
+  EXPECT_EQ(run.exitCode, 0) << run.Describe();
   std::size_t lines = 0;
   for (std::size_t at = run.err.find("autopilot: "); at != std::string::npos; at = run.err.find("autopilot: ", at + 1))
     ++lines;

@@ -6,11 +6,13 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HazardEdge.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Projector.h"
+#include "platform/render/SeeThrough.h"
 #include "platform/render/gl/Shaders.h"
 
 namespace platform::gl {
@@ -18,29 +20,60 @@ namespace platform::gl {
 namespace {
 
 constexpr int kMaxLights = 8;
-constexpr float kBeamAlpha = 0.22f;
 const Material kDefaultMaterial{};
+// What watches: the fill of a beam's footprint, and the period of its stripes (metres).
+constexpr float kHazardFillAlpha = 0.4f;
+constexpr float kStripePeriod = 0.7f;
+// A lamp's pool: how strong at its brightest, and how far past the lit circle it fades out.
+constexpr float kGlowAlpha = 0.32f;
+constexpr float kGlowSpread = 1.35f;
+// How much of something that stands between the camera and its focus still shows.
+constexpr float kSeeThroughAlpha = 0.3f;
 
-// An open cone along +z: apex at the origin, a base of radius 1 at z = 1, fading towards the base.
-Mesh BuildBeam() {
-  constexpr int segments = 24;
-  std::vector<Vector3> v{{0, 0, 0}};
-  std::vector<Vector3> n{{0, 0, -1}};
-  std::vector<Color> c{{1, 1, 1, 1}};
+// A flat fan over an outline on the ground: its centre first, then the outline in order.
+void BuildFan(const std::vector<Vector3>& outline, Mesh& mesh) {
+  Vector3 centre(0.0f);
+  for (const auto& q : outline) centre += q;
+  centre /= static_cast<float>(outline.size());
+  std::vector<Vector3> v{centre};
+  v.insert(v.end(), outline.begin(), outline.end());
   std::vector<std::uint32_t> t;
-  for (int i = 0; i <= segments; ++i) {
-    const float a = 2.0f * Mathf::PI * static_cast<float>(i) / segments;
-    v.emplace_back(std::cos(a), std::sin(a), 1.0f);
-    n.emplace_back(std::cos(a), std::sin(a), -1.0f);
-    c.push_back({1, 1, 1, 0.25f});
+  const auto n = static_cast<std::uint32_t>(outline.size());
+  for (std::uint32_t k = 0; k < n; ++k) t.insert(t.end(), {0, 1 + k, 1 + (k + 1) % n});
+  mesh.Clear();
+  mesh.SetVertices(std::move(v));
+  mesh.SetNormals(std::vector<Vector3>(n + 1, Vec::up));
+  mesh.SetTriangles(std::move(t));
+}
+
+// A soft pool: full at the centre, fading across the lit outline to nothing a little beyond it,
+// so it has no edge anywhere.
+void BuildPool(const std::vector<Vector3>& outline, Mesh& mesh) {
+  Vector3 centre(0.0f);
+  for (const auto& q : outline) centre += q;
+  centre /= static_cast<float>(outline.size());
+  const auto n = static_cast<std::uint32_t>(outline.size());
+  std::vector<Vector3> v{centre};
+  std::vector<Color> c{{1, 1, 1, 1}};
+  for (const auto& q : outline) {
+    v.push_back(q);
+    c.push_back({1, 1, 1, 0.45f});
   }
-  for (std::uint32_t i = 1; i <= segments; ++i) t.insert(t.end(), {0, i, i + 1});
-  Mesh m;
-  m.SetVertices(std::move(v));
-  m.SetNormals(std::move(n));
-  m.SetColors(std::move(c));
-  m.SetTriangles(std::move(t));
-  return m;
+  for (const auto& q : outline) {
+    v.push_back(centre + (q - centre) * kGlowSpread);
+    c.push_back({1, 1, 1, 0});
+  }
+  std::vector<std::uint32_t> t;
+  for (std::uint32_t k = 0; k < n; ++k) {
+    const std::uint32_t a = 1 + k, b = 1 + (k + 1) % n;
+    t.insert(t.end(), {0, a, b, a, a + n, b + n, a, b + n, b});
+  }
+  mesh.Clear();
+  const std::size_t count = v.size();
+  mesh.SetVertices(std::move(v));
+  mesh.SetNormals(std::vector<Vector3>(count, Vec::up));
+  mesh.SetColors(std::move(c));
+  mesh.SetTriangles(std::move(t));
 }
 
 void Uniform(GLint at, const Color& c) { glUniform3f(at, c.r, c.g, c.b); }
@@ -51,10 +84,9 @@ bool SceneRenderer::Init(std::string& error) {
   if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
   const GLuint p = lit_.id();
   auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-  u_ = {at("uModel"),      at("uViewProjection"), at("uNormalMatrix"),   at("uColor"),        at("uEmission"),
-        at("uUnlit"),      at("uSkyAmbient"),     at("uGroundAmbient"),  at("uSunDirection"), at("uSunColor"),
-        at("uLightCount"), at("uLightPosition"),  at("uLightDirection"), at("uLightColor")};
-  beam_ = BuildBeam();
+  u_ = {at("uModel"),    at("uViewProjection"), at("uNormalMatrix"),  at("uColor"),          at("uEmission"),
+        at("uUnlit"),    at("uStripes"),        at("uSkyAmbient"),    at("uGroundAmbient"),  at("uSunDirection"),
+        at("uSunColor"), at("uLightCount"),     at("uLightPosition"), at("uLightDirection"), at("uLightColor")};
   return true;
 }
 
@@ -77,9 +109,16 @@ bool SceneRenderer::Visible(const Mesh& mesh, const Matrix4& model) const {
   return true;
 }
 
-void SceneRenderer::Collect(const Vector3& eye, const std::vector<Item>& extraItems) {
+Mesh& SceneRenderer::NextEdge() {
+  if (edgesUsed_ == edges_.size()) edges_.emplace_back();
+  ++stats_.hazardEdges;
+  return edges_[edgesUsed_++];
+}
+
+void SceneRenderer::Collect(const Vector3& eye, SeeThrough& seeThrough, const std::vector<Item>& extraItems) {
   opaque_.clear();
   transparent_.clear();
+  edgesUsed_ = 0;
   for (const Item& item : extraItems) (item.transparent ? transparent_ : opaque_).push_back(item);
   for (MeshRenderer* r : MeshRenderer::All()) {
     const MeshFilter* filter = r->meshFilter();
@@ -92,9 +131,39 @@ void SceneRenderer::Collect(const Vector3& eye, const std::vector<Item>& extraIt
     }
     const Material& m = r->sharedMaterial ? *r->sharedMaterial : kDefaultMaterial;
     Item item{mesh, model, m.color, m.emissionColor, m.unlit, m.transparent, !filter->mesh, 0.0f};
+    item.owner = &r->transform();
+    if (m.hazard) item.stripes = kStripePeriod;
     (m.transparent ? transparent_ : opaque_).push_back(item);
+    if (m.hazard && !mesh->triangles().empty()) {
+      // The crisp edge round a watcher's drawing (a cone's fan), in the mesh's own frame.
+      Mesh& edge = NextEdge();
+      HazardEdge::BuildAround(*mesh, 0.01f, edge);
+      Item e{&edge, model, {m.color.r, m.color.g, m.color.b, 1}, {0, 0, 0, 1}, 1.0f, true, false, 0.0f};
+      e.owner = item.owner;
+      transparent_.push_back(e);
+    }
   }
+  CollectFootprints();
+  CollectBeams();
+  ApplySeeThrough(seeThrough);
 
+  // Transparent things back to front by the distance of their origin.
+  transparentDepth_.resize(transparent_.size());
+  for (std::size_t i = 0; i < transparent_.size(); ++i) {
+    // Decals on the ground go first so that beams and cones blend over them.
+    const Item& t = transparent_[i];
+    transparentDepth_[i] = t.depthOffset > 0.0f ? 1e30f : Vec::SqrMagnitude(Vector3(t.model[3]) - eye);
+  }
+  order_.resize(transparent_.size());
+  std::iota(order_.begin(), order_.end(), 0);
+  // Stable: an outline stays after the fill it was added behind.
+  std::stable_sort(order_.begin(), order_.end(),
+                   [&](std::size_t a, std::size_t b) { return transparentDepth_[a] > transparentDepth_[b]; });
+  // Opaque: grouped by mesh so consecutive draws share a vertex array.
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+}
+
+void SceneRenderer::CollectFootprints() {
   // Footprints of projectors on the ground, as flat decals in their material's colour.
   const auto& projectors = Projector::All();
   if (footprints_.size() < projectors.size()) footprints_.resize(projectors.size());
@@ -106,48 +175,66 @@ void SceneRenderer::Collect(const Vector3& eye, const std::vector<Item>& extraIt
       mesh.Clear();
       continue;
     }
-    Vector3 centre(0.0f);
-    for (const auto& q : outline) centre += q;
-    centre /= static_cast<float>(outline.size());
-    std::vector<Vector3> v{centre};
-    v.insert(v.end(), outline.begin(), outline.end());
-    std::vector<std::uint32_t> t;
-    const auto n = static_cast<std::uint32_t>(outline.size());
-    for (std::uint32_t k = 0; k < n; ++k) t.insert(t.end(), {0, 1 + k, 1 + (k + 1) % n});
-    mesh.SetVertices(std::move(v));
-    mesh.SetNormals(std::vector<Vector3>(n + 1, Vec::up));
-    mesh.SetTriangles(std::move(t));
+    BuildFan(outline, mesh);
     const Material& m = p.sharedMaterial ? *p.sharedMaterial : kDefaultMaterial;
     Color c = m.color;
     c.a *= Mathf::Clamp01(p.opacity);
-    transparent_.push_back({&mesh, Matrix4(1.0f), c, m.emissionColor, 1.0f, true, false, 1.0f});
+    Item decal{&mesh, Matrix4(1.0f), c, m.emissionColor, 1.0f, true, false, 1.0f};
+    if (m.hazard) decal.stripes = kStripePeriod;
+    transparent_.push_back(decal);
+    if (m.hazard) {
+      Mesh& edge = NextEdge();
+      HazardEdge::BuildLoop(outline, 0.0f, edge);
+      transparent_.push_back({&edge, Matrix4(1.0f), {c.r, c.g, c.b, 1}, {0, 0, 0, 1}, 1.0f, true, false, 1.0f});
+    }
   }
+}
 
-  // Spot-light beams: a faint cone in the light's colour out to its range.
+void SceneRenderer::CollectBeams() {
+  // Spot lights show their reach on the ground: a lamp as a soft pool, a watching beam as
+  // exactly the ground it reaches, striped and edged.
+  std::size_t used = 0;
   for (Light* l : Light::All()) {
-    if (l->type != LightType::Spot || !l->drawBeam || l->range <= 0.0f) continue;
-    const float radius = l->range * std::tan(Mathf::Clamp(l->spotAngle, 1.0f, 170.0f) * 0.5f * Mathf::Deg2Rad);
-    const Matrix4 model = glm::translate(Matrix4(1.0f), l->transform().position()) *
-                          glm::mat4_cast(l->transform().rotation()) *
-                          glm::scale(Matrix4(1.0f), Vector3(radius, radius, l->range));
-    Color c = l->color;
-    c.a = kBeamAlpha;
-    transparent_.push_back({&beam_, model, c, {0, 0, 0, 1}, 1.0f, true, false, 0.0f});
+    if (l->type != LightType::Spot || l->beam == BeamLook::None) continue;
+    const auto outline = l->GroundFootprint();
+    if (outline.size() < 3) continue;
+    if (used == pools_.size()) pools_.emplace_back();
+    Mesh& mesh = pools_[used++];
+    const Color c = l->color;
+    if (l->beam == BeamLook::Glow) {
+      BuildPool(outline, mesh);
+      transparent_.push_back(
+          {&mesh, Matrix4(1.0f), {c.r, c.g, c.b, kGlowAlpha}, {0, 0, 0, 1}, 1.0f, true, false, 1.0f});
+      continue;
+    }
+    BuildFan(outline, mesh);
+    Item decal{&mesh, Matrix4(1.0f), {c.r, c.g, c.b, kHazardFillAlpha}, {0, 0, 0, 1}, 1.0f, true, false, 1.0f};
+    decal.stripes = kStripePeriod;
+    transparent_.push_back(decal);
+    Mesh& edge = NextEdge();
+    HazardEdge::BuildLoop(outline, 0.0f, edge);
+    transparent_.push_back({&edge, Matrix4(1.0f), {c.r, c.g, c.b, 1}, {0, 0, 0, 1}, 1.0f, true, false, 1.0f});
   }
+}
 
-  // Transparent things back to front by the distance of their origin.
-  transparentDepth_.resize(transparent_.size());
-  for (std::size_t i = 0; i < transparent_.size(); ++i) {
-    // Decals on the ground go first so that beams and cones blend over them.
-    const Item& t = transparent_[i];
-    transparentDepth_[i] = t.depthOffset > 0.0f ? 1e30f : Vec::SqrMagnitude(Vector3(t.model[3]) - eye);
+void SceneRenderer::ApplySeeThrough(SeeThrough& rule) {
+  if (rule.empty()) return;
+  auto own = [&](const Item& item) { return item.owner && rule.IsFocusPart(*item.owner); };
+  for (const Item& item : opaque_)
+    if (!own(item)) rule.Exclude(item.mesh->boundsMin(), item.mesh->boundsMax(), item.model);
+  std::size_t kept = 0;
+  for (Item& item : opaque_) {
+    if (!own(item) && rule.Hides(item.mesh->boundsMin(), item.mesh->boundsMax(), item.model)) {
+      Item faded = item;
+      faded.transparent = true;
+      faded.color.a *= kSeeThroughAlpha;
+      transparent_.push_back(faded);
+      ++stats_.seeThrough;
+      continue;
+    }
+    opaque_[kept++] = item;
   }
-  order_.resize(transparent_.size());
-  std::iota(order_.begin(), order_.end(), 0);
-  std::stable_sort(order_.begin(), order_.end(),
-                   [&](std::size_t a, std::size_t b) { return transparentDepth_[a] > transparentDepth_[b]; });
-  // Opaque: grouped by mesh so consecutive draws share a vertex array.
-  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+  opaque_.resize(kept);
 }
 
 void SceneRenderer::DrawItem(const Item& item) {
@@ -159,6 +246,7 @@ void SceneRenderer::DrawItem(const Item& item) {
   glUniform4f(u_.color, item.color.r, item.color.g, item.color.b, item.color.a);
   Uniform(u_.emission, item.emission);
   glUniform1f(u_.unlit, item.unlit);
+  glUniform1f(u_.stripes, item.stripes);
   if (item.cull)
     glEnable(GL_CULL_FACE);
   else
@@ -187,7 +275,8 @@ void SceneRenderer::Draw(const Camera& camera, int width, int height, const Scen
     planes_[2 * i + 1] = rows[3] - rows[i];
   }
   for (auto& p : planes_) p /= std::max(glm::length(Vector3(p)), 1e-12f);
-  Collect(eye, extraItems);
+  SeeThrough seeThrough(camera);
+  Collect(eye, seeThrough, extraItems);
 
   Clear(camera.backgroundColor);
   lit_.Use();

@@ -1,5 +1,7 @@
 #pragma once
-// The 3D pass: opaque meshes, then projector footprints, spot-light beams and transparent meshes back to front.
+// The 3D pass: opaque meshes, then ground footprints, what watches (striped, edged) and transparent meshes back to
+// front.
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 namespace platform {
 class Camera;
 class Material;
+class SeeThrough;
+class Transform;
 }  // namespace platform
 
 namespace platform::gl {
@@ -25,7 +29,9 @@ struct SceneStats {
   int opaque = 0;
   int transparent = 0;
   int lights = 0;
-  int culled = 0;  // outside the view
+  int culled = 0;       // outside the view
+  int seeThrough = 0;   // opaque things drawn see-through: they stood between the camera and its focus
+  int hazardEdges = 0;  // outlines drawn round what watches
 };
 
 class SceneRenderer {
@@ -38,8 +44,10 @@ class SceneRenderer {
     Color emission{0, 0, 0, 1};
     float unlit = 0.0f;
     bool transparent = false;
-    bool cull = true;          // primitives have known winding; runtime meshes are drawn double-sided
-    float depthOffset = 0.0f;  // pulls ground decals in front of the ground
+    bool cull = true;                  // primitives have known winding; runtime meshes are drawn double-sided
+    float depthOffset = 0.0f;          // pulls ground decals in front of the ground
+    float stripes = 0.0f;              // period of the diagonal danger stripes in world units; 0: none
+    const Transform* owner = nullptr;  // what it belongs to, so a camera focus keeps its own parts solid
   };
 
   bool Init(std::string& error);
@@ -57,7 +65,14 @@ class SceneRenderer {
   const SceneStats& stats() const { return stats_; }
 
  private:
-  void Collect(const Vector3& eye, const std::vector<Item>& extraItems);
+  void Collect(const Vector3& eye, SeeThrough& seeThrough, const std::vector<Item>& extraItems);
+  void CollectFootprints();
+  void CollectBeams();
+  /// Moves every opaque thing that stands between the camera and a focus to the transparent
+  /// list, faded; decided per item from its box, so batches of static meshes can keep it.
+  void ApplySeeThrough(SeeThrough& rule);
+  /// The next edge mesh of this frame, for the outline of what watches.
+  Mesh& NextEdge();
   void DrawItem(const Item& item);
   bool Visible(const Mesh& mesh, const Matrix4& model) const;
   Vector4 planes_[6];
@@ -69,9 +84,12 @@ class SceneRenderer {
   std::vector<float> transparentDepth_;
   std::vector<std::size_t> order_;
   std::vector<Mesh> footprints_;  // one per projector, rebuilt every frame
-  Mesh beam_;
+  // Grown while items of the same frame point into them: a deque keeps their addresses.
+  std::deque<Mesh> pools_;  // one per spot light that draws its footprint, rebuilt every frame
+  std::deque<Mesh> edges_;  // outlines of what watches, rebuilt every frame
+  std::size_t edgesUsed_ = 0;
   struct Locations {
-    GLint model, viewProjection, normalMatrix, color, emission, unlit;
+    GLint model, viewProjection, normalMatrix, color, emission, unlit, stripes;
     GLint skyAmbient, groundAmbient, sunDirection, sunColor;
     GLint lightCount, lightPosition, lightDirection, lightColor;
   } u_{};

@@ -29,6 +29,7 @@ in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uUnlit;
+uniform float uStripes;  // period of diagonal danger stripes in world units; 0: none
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uSunDirection;  // towards the sun
@@ -43,6 +44,14 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec4 base = uColor * vColor;
+  if (uStripes > 0.0) {
+    // Bands across x + z, fixed in the world; their borders smoothed over one pixel.
+    float u = (vWorld.x + vWorld.z) / uStripes;
+    float band = abs(fract(u) - 0.5) * 2.0;
+    float aa = max(fwidth(u) * 2.0, 1e-3);
+    float dark = smoothstep(0.5 - aa, 0.5 + aa, band);
+    base.a *= mix(1.0, 0.35, dark);
+  }
   // Soft hemisphere ambient keeps shadowed sides readable; flat colours stay flat.
   vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   light += uSunColor * max(dot(n, uSunDirection), 0.0);
@@ -90,6 +99,8 @@ uniform int uFillOrigin;
 uniform float uFillAmount;
 uniform int uClockwise;
 uniform int uRound;       // draw as a disc inscribed in the rectangle
+uniform float uBorder;    // pixels just inside the edge drawn in uBorderColor; 0: none
+uniform vec4 uBorderColor;
 out vec4 fragColor;
 void main() {
   vec2 p = (vPixel - uRect.xy) / max(uRect.zw, vec2(1e-4));  // 0..1, y down
@@ -111,12 +122,17 @@ void main() {
   vec4 c = uColor;
   if (uTextured == 1) c *= texture(uTexture, vUv);
   else if (uTextured == 2) c.a *= texture(uTexture, vUv).r;
-  if (uRound == 1) {
-    vec2 q = (p - 0.5) * 2.0;
-    float edge = length(q);
-    float aa = 2.0 / max(min(uRect.z, uRect.w), 1.0);
-    c.a *= 1.0 - smoothstep(1.0 - aa, 1.0, edge);
+  // Pixels from the nearest edge: of the disc, or of the rectangle.
+  vec2 size = max(uRect.zw, vec2(1.0));
+  float inside = uRound == 1 ? (1.0 - length((p - 0.5) * 2.0)) * 0.5 * min(size.x, size.y)
+                             : min(min(p.x, 1.0 - p.x) * size.x, min(p.y, 1.0 - p.y) * size.y);
+  if (uBorder > 0.0) {
+    // The border laid over the fill, its inner side smoothed over a pixel.
+    float k = (1.0 - smoothstep(uBorder - 0.5, uBorder + 0.5, inside)) * uBorderColor.a;
+    float a = k + c.a * (1.0 - k);
+    c = vec4((uBorderColor.rgb * k + c.rgb * c.a * (1.0 - k)) / max(a, 1e-4), a);
   }
+  if (uRound == 1) c.a *= smoothstep(0.0, 1.0, inside);
   if (c.a <= 0.0) discard;
   fragColor = c;
 }

@@ -10,7 +10,7 @@
 namespace platform::gl {
 
 namespace {
-constexpr long long kKeepFrames = 120;  // a string not drawn for two seconds is rendered again
+constexpr long long kKeepTextFrames = 120;  // a string not drawn for two seconds is rendered again
 constexpr int kMaxPixelSize = 512;
 }  // namespace
 
@@ -42,12 +42,13 @@ TTF_Font* TextCache::Font(int pixelSize) {
   return font;
 }
 
-const Texture* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth, Align align) {
+const Texture* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth, Align align, Ink* ink) {
   if (text.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   const Key key{text, pixelSize, std::max(wrapWidth, 0), static_cast<int>(align)};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
+    if (ink) *ink = it->second.ink;
     return &it->second.texture;
   }
   TTF_Font* font = Font(pixelSize);
@@ -63,7 +64,18 @@ const Texture* TextCache::Get(const std::string& text, int pixelSize, int wrapWi
   if (!rgba) return nullptr;
   Entry& e = entries_[key];
   e.lastUsed = frame_;
-  e.texture.Upload(rgba->w, rgba->h, static_cast<const std::uint8_t*>(rgba->pixels), rgba->pitch / 4);
+  const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+  int first = rgba->w, last = -1;
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x)
+      if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch) + static_cast<std::size_t>(x) * 4 +
+                 3]) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  e.ink = last >= first ? Ink{first, last - first + 1} : Ink{0, 0};
+  if (ink) *ink = e.ink;
+  e.texture.Upload(rgba->w, rgba->h, pixels, rgba->pitch / 4);
   SDL_FreeSurface(rgba);
   ++renders_;
   return &e.texture;
@@ -71,7 +83,7 @@ const Texture* TextCache::Get(const std::string& text, int pixelSize, int wrapWi
 
 void TextCache::EndFrame() {
   for (auto it = entries_.begin(); it != entries_.end();)
-    it = frame_ - it->second.lastUsed > kKeepFrames ? entries_.erase(it) : std::next(it);
+    it = frame_ - it->second.lastUsed > kKeepTextFrames ? entries_.erase(it) : std::next(it);
   ++frame_;
 }
 

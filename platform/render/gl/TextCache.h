@@ -20,9 +20,16 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
+  /// Columns of a rendered text that hold ink: from left, width pixels wide.
+  struct Ink {
+    int left = 0;
+    int width = 0;
+  };
+
   /// White text with alpha, wrapped at wrapWidth pixels (0: one line); nullptr when the font is
-  /// missing (logged once) or the string is empty.
-  const Texture* Get(const std::string& text, int pixelSize, int wrapWidth, Align align);
+  /// missing (logged once) or the string is empty. ink, when given, receives where the glyphs are
+  /// (a wrapped text's texture is as wide as its wrap width).
+  const Texture* Get(const std::string& text, int pixelSize, int wrapWidth, Align align, Ink* ink = nullptr);
   /// Frees textures not used for a while; once per frame.
   void EndFrame();
   void Abandon();
@@ -34,6 +41,7 @@ class TextCache {
   TTF_Font* Font(int pixelSize);
   struct Entry {
     Texture texture;
+    Ink ink;
     long long lastUsed = 0;
   };
   using Key = std::tuple<std::string, int, int, int>;

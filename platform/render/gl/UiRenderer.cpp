@@ -33,8 +33,8 @@ bool UiRenderer::Init(std::string& error) {
   if (!program_.Build(shaders::kUiVertex, shaders::kUiFragment, error)) return false;
   const GLuint p = program_.id();
   auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-  u_ = {at("uScreen"),     at("uTexture"),    at("uTextured"),   at("uColor"),     at("uRect"),
-        at("uFillMethod"), at("uFillOrigin"), at("uFillAmount"), at("uClockwise"), at("uRound")};
+  u_ = {at("uScreen"),     at("uTexture"),    at("uTextured"),  at("uColor"), at("uRect"),   at("uFillMethod"),
+        at("uFillOrigin"), at("uFillAmount"), at("uClockwise"), at("uRound"), at("uBorder"), at("uBorderColor")};
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -71,7 +71,7 @@ void UiRenderer::Begin(int width, int height) {
 }
 
 void UiRenderer::Emit(const Quad& q) {
-  if (q.rect.width <= 0 || q.rect.height <= 0 || q.color.a <= 0) return;
+  if (q.rect.width <= 0 || q.rect.height <= 0 || (q.color.a <= 0 && (q.border <= 0 || q.borderColor.a <= 0))) return;
   const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.xMax(), y1 = q.rect.yMax();
   const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.xMax(), v1 = q.uv.yMax();
   const float v[24] = {x0, y0, u0, v0, x1, y0, u1, v0, x1, y1, u1, v1, x0, y0, u0, v0, x1, y1, u1, v1, x0, y1, u0, v1};
@@ -87,12 +87,17 @@ void UiRenderer::Emit(const Quad& q) {
   glUniform1f(u_.fillAmount, q.fillAmount);
   glUniform1i(u_.clockwise, q.fillClockwise ? 1 : 0);
   glUniform1i(u_.round, q.round ? 1 : 0);
+  glUniform1f(u_.border, q.borderColor.a > 0 ? q.border : 0.0f);
+  glUniform4f(u_.borderColor, q.borderColor.r, q.borderColor.g, q.borderColor.b, q.borderColor.a);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   ++quads_;
 }
 
 const Texture* UiRenderer::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
   if (!sprite || sprite->width() <= 0 || sprite->height() <= 0) return nullptr;
+  // A sprite whose pixels could not be decoded is not drawn (the decoder said why, once).
+  const std::size_t bytes = static_cast<std::size_t>(sprite->width()) * static_cast<std::size_t>(sprite->height()) * 4;
+  if (sprite->pixels().size() != bytes) return nullptr;
   auto it = sprites_.find(sprite.get());
   // A new sprite at a freed one's address is a different image.
   if (it != sprites_.end() && it->second.sprite.lock() != sprite) {
@@ -137,6 +142,11 @@ void UiRenderer::Draw(const Engine& engine, int width, int height) {
       Quad q;
       q.color = c;
       q.texture = SpriteTexture(img->sprite);
+      if (img->outlineWidth > 0 && img->outlineColor.a > 0) {
+        q.border = img->outlineWidth * std::abs(e.scale.y);
+        q.borderColor = img->outlineColor;
+        q.borderColor.a *= e.alpha;
+      }
       q.round = !img->sprite && round.count(e.object) > 0;
       const bool radial = img->type == Image::Type::Filled && img->fillMethod == Image::FillMethod::Radial360;
       if (radial) {
@@ -160,14 +170,25 @@ void UiRenderer::Draw(const Engine& engine, int width, int height) {
       const int index = static_cast<int>(t->alignment);
       const int column = index % 3, row = index / 3;
       const int pixels = static_cast<int>(std::lround(static_cast<float>(t->fontSize) * std::abs(e.scale.y)));
+      TextCache::Ink ink;
       const Texture* tex =
-          texts_.Get(t->text(), pixels, static_cast<int>(e.rect.width), static_cast<TextCache::Align>(column));
+          texts_.Get(t->text(), pixels, static_cast<int>(e.rect.width), static_cast<TextCache::Align>(column), &ink);
       if (!tex) continue;
       const Rect box = toTop(e.rect);
       const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
       Quad q;
       q.rect = Rect{std::round(box.x + (box.width - tw) * 0.5f * static_cast<float>(column)),
                     std::round(box.y + (box.height - th) * 0.5f * static_cast<float>(row)), tw, th};
+      if (t->backing.a > 0) {
+        Quad plate;
+        const float px = t->backingPadding.x * std::abs(e.scale.x), py = t->backingPadding.y * std::abs(e.scale.y);
+        // As wide as the glyphs, not the wrap width the text was laid out in.
+        plate.rect = Rect{q.rect.x + static_cast<float>(ink.left) - px, q.rect.y - py,
+                          static_cast<float>(ink.width) + 2 * px, q.rect.height + 2 * py};
+        plate.color = t->backing;
+        plate.color.a *= e.alpha;
+        Emit(plate);
+      }
       q.color = t->color;
       q.color.a *= e.alpha;
       q.texture = tex;

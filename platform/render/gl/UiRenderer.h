@@ -33,6 +33,8 @@ class UiRenderer {
     float fillAmount = 1;
     Rect fillRect;  // the whole image a radial fill is a pie of
     bool round = false;
+    float border = 0;  // pixels just inside the edge drawn in borderColor
+    Color borderColor{0, 0, 0, 0};
   };
 
   explicit UiRenderer(std::string fontPath);
@@ -66,7 +68,8 @@ class UiRenderer {
   int width_ = 1, height_ = 1;
   int quads_ = 0;
   struct Locations {
-    GLint screen, texture, textured, color, rect, fillMethod, fillOrigin, fillAmount, clockwise, round;
+    GLint screen, texture, textured, color, rect, fillMethod, fillOrigin, fillAmount, clockwise, round, border,
+        borderColor;
   } u_{};
 };
 

@@ -19,6 +19,7 @@
 #include "platform/scene/SceneSystem.h"
 #include "platform/system/Application.h"
 #include "platform/ui/Joystick.h"
+#include "tests/game/content/ShippedContent.h"
 
 using namespace platform;
 
@@ -31,16 +32,6 @@ constexpr float kDt = 1.0f / 30.0f;
 constexpr float kHoldSeconds = 15.0f;
 constexpr float kBelowGround = 0.03f;
 
-std::string ContentRoot() { return std::string(DOORSTEP_SOURCE_DIR) + "/content"; }
-
-BuildList Levels() {
-  Assets::SetRoot(ContentRoot());
-  std::string error;
-  auto list = BuildList::Load(BuildList::DefaultPath(), error);
-  if (!list) throw std::runtime_error(error);
-  return *list;
-}
-
 struct Walk {
   int buildIndex;
   std::string scene;
@@ -52,7 +43,7 @@ void PrintTo(const Walk& w, std::ostream* os) {
 }
 
 std::vector<Walk> Walks() {
-  const BuildList list = Levels();
+  const BuildList list = shipped::Build();
   std::vector<Walk> out;
   // 0 start-up, 1 main menu, the levels, and last the scene the menu's Play opens.
   for (int i = 2; i <= list.count() - 2; ++i)
@@ -62,25 +53,16 @@ std::vector<Walk> Walks() {
 
 class LevelBounds : public testing::TestWithParam<Walk> {
  protected:
-  void SetUp() override {
-    Assets::SetRoot(ContentRoot());
-    SceneLoader::ClearTemplateCache();
-    Application::SetHeadless(true);
-    PlayerPrefs::OpenInMemory();
-  }
+  void SetUp() override { shipped::SetUpHeadless(); }
   void TearDown() override {
     engine_.reset();
-    PlayerPrefs::Close();
-    SceneLoader::ClearTemplateCache();
+    shipped::TearDownHeadless();
   }
 
   Engine& StartEngine() {
-    engine_ = std::make_unique<Engine>();
-    Engine& e = *engine_;
-    std::string error;
-    if (!app::InstallGameSystems(e, {.buildList = Levels()}, error)) ADD_FAILURE() << error;
-    input_ = e.GetSystem<InputSystem>();
-    return e;
+    engine_ = shipped::StartEngine();
+    input_ = engine_->GetSystem<InputSystem>();
+    return *engine_;
   }
 
   std::unique_ptr<Engine> engine_;

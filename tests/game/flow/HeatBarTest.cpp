@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -18,12 +19,14 @@ struct HeatBar : LevelFixture {
   void Sighting() { progress->UpdateProgress(0.1f, 0.25f, false); }
 };
 
-TEST(LevelProgress, ASightingBeforeTheFirstBellChangesNothing) {
+TEST(LevelProgress, BeforeTheFirstBellTheBarNeitherRisesNorDrains) {
   HeatBar f;
+  // A bar that already holds heat shows what an empty one cannot: a sighting would raise it and a
+  // bar free to drain would sink.
+  f.heatImage->SetFillAmount(0.5f);
   f.Sighting();
   f.Run(3.0f);
-  EXPECT_EQ(f.fill(), 0.0f);
-  EXPECT_TRUE(f.progress->waitForEndDelayForTest());
+  EXPECT_EQ(f.fill(), 0.5f);
 }
 
 TEST(LevelProgress, ABellRisesOverTwoSecondsThenRestsASecondAndDrainsAtOneFifteenthPerSecond) {
@@ -86,6 +89,23 @@ TEST(LevelProgress, ContinuousSightFillsTheBarAndCallsThePoliceForGood) {
   f.Run(2.0f);
   EXPECT_TRUE(f.police->activeSelf());
   EXPECT_TRUE(f.policeBar->activeSelf());
+}
+
+// With the police called the heat bar is hidden: a bell rung then, and every later sighting, asks
+// a bar that cannot run a rise; it takes none and logs nothing.
+TEST(LevelProgress, AHiddenBarTakesNoRise) {
+  HeatBar f;
+  f.Bell(1);
+  f.Run(2.2f);
+  ASSERT_FALSE(f.heatBar->activeSelf()) << "full: the police bar replaced it";
+  LogCapture log;
+  f.Bell(4);
+  for (int i = 0; i < 30; ++i) {
+    f.Sighting();
+    f.engine.Frame(kDt);
+  }
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  EXPECT_EQ(f.fill(), 1.0f);
 }
 
 TEST(LevelProgress, FourBellsNeverFillTheBarButOneBellDoes) {

@@ -7,6 +7,7 @@
 #include "game/interaction/CanvasHandler.h"
 #include "game/watchers/FollowAI.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -199,4 +200,39 @@ TEST(BellRing, ThePressWithoutABellInReachDoesNothing) {
   s.f.Run(3.0f);
   EXPECT_FALSE(s.locked());
   EXPECT_EQ(s.f.bellText->text(), "0/3");
+}
+
+// Caught during the glide or the gesture: the glide stops where the catch put the player, and the
+// ring's finish neither counts, heats, lets the resident out, points at the next target nor frees
+// the player; nothing is started on the hidden heat bar.
+TEST(BellRing, ACatchDuringTheRingEndsIt) {
+  struct Case {
+    const char* when;
+    int framesAfterPress;
+  };
+  for (Case c : {Case{"during the glide", 6}, Case{"during the gesture", 40}}) {
+    SCOPED_TRACE(c.when);
+    Street s;
+    s.Visit(kBellAt);
+    s.visitor->transform().SetPosition({-20, 0, 0});
+    s.handler->RingBellButtonPressed();
+    s.f.engine.RunFrames(c.framesAfterPress, kDt);
+    LogCapture log;
+    GameObject& catcher = s.f.engine.CreateObject("Catcher");
+    catcher.transform().SetPosition({3, 0.3f, 15});
+    s.f.lm->PlayerDetected(catcher.AddComponent<FollowAI>());
+    Transform& p = s.f.player->transform();
+    const Vector3 caughtAt = p.position();
+    s.f.Run(4.0f);
+    EXPECT_EQ(p.position(), caughtAt) << "the glide does not take him back to the bell";
+    EXPECT_EQ(s.f.bellText->text(), "0/3");
+    EXPECT_EQ(s.f.lm->currBellValue, 0);
+    EXPECT_EQ(s.f.heatImage->fillAmount(), 0.0f);
+    EXPECT_FALSE(s.resident->activeSelf());
+    EXPECT_TRUE(s.locked()) << "the caught player stays frozen";
+    EXPECT_TRUE(s.f.failedPopup->activeSelf());
+    s.f.Run(11.0f);
+    EXPECT_FALSE(s.f.targets[1]->activeSelf());
+    EXPECT_FALSE(log.Contains("Coroutine couldn't be started"));
+  }
 }

@@ -185,4 +185,45 @@ INSTANTIATE_TEST_SUITE_P(Motor, TurnOnTheSpot,
                                          TurnCase{"QuarterTurn", 0, {1, 0}}),
                          [](const testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
 
+// A locked player (the bell's glide and gesture, a catch) carries no speed from before the lock,
+// whichever way the stick is held: the on-screen stick, the keys or a game controller.
+TEST(Motor, WhileMovementIsLockedTheBodyStandsStillWhateverDrivesTheStick) {
+  enum class Source { OnScreen, Keys, Controller };
+  const struct {
+    const char* name;
+    Source source;
+  } sources[] = {{"on-screen stick", Source::OnScreen}, {"keys", Source::Keys}, {"controller", Source::Controller}};
+  for (const auto& s : sources) {
+    SCOPED_TRACE(s.name);
+    PlayerRig rig;
+    rig.Frames(5);
+    switch (s.source) {
+      case Source::OnScreen: rig.Push(0, 1); break;
+      case Source::Keys:
+        rig.stick->keyboard = true;
+        rig.inputSystem->FeedKey(KeyCode::UpArrow, true);
+        break;
+      case Source::Controller:
+        rig.stick->controller = true;
+        rig.inputSystem->FeedControllerAxis(ControllerAxis::LeftY, 1.0f);
+        break;
+    }
+    rig.Seconds(1);
+    ASSERT_GT(rig.body->velocity().z, 2.0f) << "walking before the lock";
+    rig.cc->lockMovement = true;
+    rig.cc->lockRotation = true;
+    rig.Frames(1);
+    const Vector3 lockedAt = rig.player->transform().position();
+    rig.Seconds(1);
+    const Vector3 v = rig.body->velocity();
+    EXPECT_NEAR(v.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-3f);
+    EXPECT_LT(Vec::Distance(rig.Flat(rig.player->transform().position()), rig.Flat(lockedAt)), 1e-4f);
+    rig.cc->lockMovement = false;
+    rig.cc->lockRotation = false;
+    rig.Seconds(0.5f);
+    EXPECT_GT(rig.player->transform().position().z, lockedAt.z + 0.5f) << "the stick moves him again once free";
+  }
+}
+
 }  // namespace

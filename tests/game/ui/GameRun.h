@@ -32,14 +32,17 @@ inline int LevelSelectIndex() {
 
 class GameRun {
  public:
-  explicit GameRun(int startScene, const std::string& contentDir = DOORSTEP_SOURCE_DIR "/content") {
+  /// options may add scripted input or the autopilot; its build list is the content's.
+  explicit GameRun(int startScene, const std::string& contentDir = DOORSTEP_SOURCE_DIR "/content",
+                   app::GameSystemsOptions options = {}) {
     platform::Application::SetHeadless(true);  // links are traced, never opened
     platform::Assets::SetRoot(contentDir);
     platform::SceneLoader::ClearTemplateCache();
     std::string error;
     auto build = platform::BuildList::Load(platform::BuildList::DefaultPath(), error);
     if (!build) throw std::runtime_error(error);
-    if (!app::InstallGameSystems(engine, {.buildList = std::move(*build)}, error)) throw std::runtime_error(error);
+    options.buildList = std::move(*build);
+    if (!app::InstallGameSystems(engine, std::move(options), error)) throw std::runtime_error(error);
     scenes = engine.GetSystem<platform::SceneSystem>();
     if (!scenes->LoadNow(startScene)) throw std::runtime_error("cannot load scene " + std::to_string(startScene));
   }

@@ -17,6 +17,8 @@
 #include "platform/system/Trace.h"
 #include "platform/ui/Image.h"
 #include "services/ads/AdsManager.h"
+#include "services/ads/GoogleMobileAdsMediationScript.h"
+#include "platform/sdk/BannerView.h"
 #include "tests/game/ui/GameRun.h"
 #include "tests/platform/scene/TempContent.h"
 
@@ -111,18 +113,21 @@ TEST_F(MainMenuScene, SoundToggleFlipsIconAndVolumeAndIsKeptAcrossRuns) {
 }
 
 TEST_F(MainMenuScene, BannerIsRequestedOnceAsSoonAsTheAdsFacadeExists) {
+  PlayerPrefs::SetString("AndriodBanner", "ca-app-pub-0000000000000000/1111111111");
   LogCapture log;
   GameRun run(1);
-  run.Run(3.0f);
-  EXPECT_EQ(log.Count("AdsManager: banner requested"), 0) << "no facade yet: the menu keeps polling";
-
+  run.Run(3.0f);  // no facade yet: the menu keeps polling
   GameObject& ads = run.engine.CreateObject("AdsManager");
-  ads.AddComponent<AdsManager>();
+  auto& controller = ads.AddComponent<GoogleMobileAdsMediationScript>();
+  ads.AddComponent<AdsManager>().admobscript = &controller;
   ASSERT_TRUE(AdsManager::AdsM);
+  EXPECT_FALSE(controller.banner());
   run.Run(0.5f + kDt);
-  EXPECT_EQ(log.Count("AdsManager: banner requested"), 1);
+  const std::shared_ptr<BannerView> banner = controller.banner();
+  ASSERT_TRUE(banner) << "asked on the first poll after the facade appeared";
   run.Run(3.0f);
-  EXPECT_EQ(log.Count("AdsManager: banner requested"), 1) << "the polling stops after the request";
+  EXPECT_EQ(controller.banner(), banner) << "the polling stops after the request";
+  EXPECT_EQ(log.Count("HandleAdLoaded event received"), 1);
 }
 
 std::string ReadAll(const std::string& path) {
@@ -161,6 +166,23 @@ TEST_F(MainMenuScene, WithoutTheLinkFileTheButtonsStayIdleAndSayWhy) {
   menu.PP();
   EXPECT_TRUE(log.Contains("Links.json")) << "the missing file is named";
   EXPECT_EQ(log.Count("MainMenu: no PP link configured"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A link with a terminal sequence and a line break is refused, and the refusal shows it escaped.
+TEST_F(MainMenuScene, ALinkWithControlCharactersIsRefusedInOneEscapedLine) {
+  TempContent content;
+  content.Write("resources/Links.json", R"({"FacebookPage": "https://example.org/\u001b[2J\nnext"})");
+  LogCapture log;
+  Engine engine;
+  auto& menu = engine.CreateObject("Menu").AddComponent<MainMenu>();
+  menu.Facebook();
+  const auto lines = log.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "OpenURL: refused https://example.org/\\x1b[2J\\nnext (only http, https and market links open)");
 }
 
 }  // namespace

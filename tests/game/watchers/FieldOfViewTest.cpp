@@ -112,6 +112,38 @@ TEST(FieldOfView, AnObstacleAnywhereOnTheLineHidesThePlayer) {
   EXPECT_TRUE(g.Sees());
 }
 
+// A ray that starts inside a collider never meets it: a watcher standing inside a house box
+// would see out through its walls. Only a solid on the obstacle layers blinds it.
+TEST(FieldOfView, AnEyeInsideAWallSeesNothingAndDrawsNoFan) {
+  struct Case {
+    const char* what;
+    int layer;
+    bool trigger;
+    bool blind;
+  };
+  const Case cases[] = {{"a house on the obstacle layer", kObstacleLayer, false, true},
+                        {"a solid on another layer", 0, false, false},
+                        {"a trigger volume on the obstacle layer", kObstacleLayer, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Cone f;
+    f.Place({0, 0, 8});
+    GameObject& house = f.Wall({0, 0, -1}, {6, 4, 5}, c.layer);  // the eye 1.5 inside its front wall
+    house.GetComponent<BoxCollider>()->isTrigger = c.trigger;
+    f.engine.Frame(kDt);
+    EXPECT_EQ(f.Sees(), !c.blind);
+    ASSERT_NE(f.fov->viewMeshForTest(), nullptr);
+    EXPECT_EQ(f.fov->viewMeshForTest()->vertices().empty(), c.blind);
+    EXPECT_EQ(f.fov->viewMeshForTest()->triangles().empty(), c.blind);
+    // Out of the door it sees as before, and its fan is drawn again.
+    f.fov->transform().parent()->SetPosition({0, 0, 2});
+    Physics::SyncTransforms();
+    f.engine.Frame(kDt);
+    EXPECT_TRUE(f.Sees());
+    EXPECT_EQ(f.fov->viewMeshForTest()->vertices().size(), 92u) << "91 rays and the origin, nothing in the way";
+  }
+}
+
 TEST(FieldOfView, TheLastColliderOnTheTargetLayersDecides) {
   for (bool hiddenLast : {true, false}) {
     Cone f;

@@ -197,6 +197,34 @@ TEST(CCTVCamera, StartsWhiteHoldsStillWhileItSeesAndResumesFromTheSameAngle) {
   EXPECT_NEAR(f.yaw() > 180 ? f.yaw() - 360 : f.yaw(), held > 180 ? held - 360 : held, 2.0f);
 }
 
+// A volume of several boxes on one object (the levels' cameras follow their round footprint with
+// nested boxes): the camera sees the player while he touches any of them, and stops when he has
+// left them all.
+TEST(CCTVCamera, AVolumeOfSeveralBoxesSeesThePlayerUntilHeLeavesTheLast) {
+  CameraStreet f;
+  GameObject& zone = *f.engine.Find("Zone");
+  zone.GetComponent<BoxCollider>()->size = {1, 2, 6};  // a long box along z, and a wide one across x
+  auto& wide = zone.AddComponent<BoxCollider>();
+  wide.isTrigger = true;
+  wide.size = {6, 2, 1};
+  f.camera->radarRotationSpeed = 0;
+  auto* volume = zone.GetComponent<CCTVTrigger>();
+  struct Step {
+    Vector3 at;
+    int touching;
+    bool seen;
+  };
+  const Step walk[] = {{{0, 0, 2.5f}, 1, true}, {{0, 0, 0}, 2, true}, {{2.5f, 0, 0}, 1, true},
+                       {{0, 0, -40}, 0, false}, {{0, 0, 0}, 2, true}, {{0, 0, -2.5f}, 1, true},
+                       {{0, 0, -40}, 0, false}};
+  for (const Step& s : walk) {
+    f.Place(s.at);
+    f.engine.RunFrames(2, kDt);
+    EXPECT_EQ(volume->touchingForTest(), s.touching) << s.at.x << "," << s.at.z;
+    EXPECT_EQ(f.camera->canSeePlayerForTest(), s.seen) << s.at.x << "," << s.at.z;
+  }
+}
+
 TEST(CCTVCamera, ReportsOnceAndOnlyStateStartChangesWhatItSees) {
   {
     CameraStreet f;
@@ -301,9 +329,64 @@ TEST(Vehicle, ATouchWhileDrivingCatchesOnlyInStart) {
   const Vector3 carAt = f.car->transform().position();
   EXPECT_FALSE(f.car->canMoveForTest());
   EXPECT_NEAR(officer.x, carAt.x, 1e-4f);
-  EXPECT_NEAR(officer.z, carAt.z + 2, 1e-4f) << "two units from the car along z";
+  EXPECT_NEAR(officer.z, carAt.z + 1.9f, 1e-4f) << "0.9 beyond the car box's half extent along z";
   EXPECT_FALSE(f.cone->activeSelf()) << "standing, with no cone";
   EXPECT_EQ(f.ai->target.get(), nullptr);
+}
+
+// The officer stands 0.9 beyond the car box's half extent along world z, whichever way the car is
+// turned, and the car turns solid once it stands, so the player pulled towards the officer stops
+// at its side rather than inside it. While it drives it is only its trigger.
+TEST(Vehicle, AfterItsCatchTheOfficerAndThePlayerStandClearOfTheCar) {
+  struct Case {
+    float yaw;
+    float halfZ;  // of the 4.4 x 2.2 box along world z
+  };
+  for (Case c : {Case{0, 1.1f}, Case{90, 2.2f}, Case{270, 2.2f}}) {
+    SCOPED_TRACE(c.yaw);
+    PoliceStreet f;
+    auto* box = f.car->gameObject().GetComponent<BoxCollider>();
+    box->size = {4.4f, 1.5f, 2.2f};
+    box->center = {0, 0.75f, 0};
+    f.car->transform().SetRotation(Quat::Euler(0, c.yaw, 0));
+    GameObject& solid = f.engine.CreateObject("CarSolid", &f.car->gameObject(), false);
+    solid.SetLayer(9);
+    auto& solidBox = solid.AddComponent<BoxCollider>();
+    solidBox.size = {4.2f, 1.5f, 2.0f};
+    solidBox.center = {0, 0.75f, 0};
+    f.car->parkedBody = &solid;
+    f.group->SetActive(true);
+    f.Run(0.5f);
+    EXPECT_FALSE(solid.activeSelf()) << "driving: a trigger only";
+    const Vector3 carAt = f.car->transform().position();
+    f.Place(carAt + Vector3(0, 0, -(c.halfZ + 0.2f)));  // the car's side just reaches him
+    f.Run(0.1f);
+    ASSERT_EQ(f.gm->gameState, GameState::LevelFailed);
+    EXPECT_TRUE(solid.activeSelf());
+    const Vector3 officer = f.ai->transform().position();
+    EXPECT_NEAR(officer.z - carAt.z, c.halfZ + 0.9f, 1e-4f);
+    EXPECT_NEAR(officer.x, carAt.x, 1e-4f);
+    const Bounds car = solidBox.bounds();
+    const auto outside = [&](Vector3 p, float by) {
+      const Vector3 d = glm::max(glm::abs(p - car.center) - car.extents, Vector3(0.0f));
+      return std::hypot(d.x, d.z) >= by;
+    };
+    EXPECT_TRUE(outside(officer, 0.3f)) << "the officer beside the car";
+    EXPECT_TRUE(outside(f.player->transform().position(), 0.25f)) << "the player pulled up to its side, not into it";
+  }
+}
+
+TEST(Vehicle, TurnsSolidOnceParked) {
+  PoliceStreet f;
+  GameObject& solid = f.engine.CreateObject("CarSolid", &f.car->gameObject(), false);
+  f.car->parkedBody = &solid;
+  f.group->SetActive(true);
+  f.Run(1.0f);
+  EXPECT_TRUE(f.car->canMoveForTest());
+  EXPECT_FALSE(solid.activeSelf());
+  f.Run(3.0f);
+  EXPECT_FALSE(f.car->canMoveForTest());
+  EXPECT_TRUE(solid.activeSelf());
 }
 
 }  // namespace

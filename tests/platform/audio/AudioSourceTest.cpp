@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/MixerDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -142,7 +143,7 @@ TEST(AudioListenerVolume, ScalesEverySoundIncludingThoseAlreadyPlaying) {
 TEST(AudioDevice, AFailedDeviceLeavesTheGameSilentButTracking) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   platform::LogCapture log;
-  AudioScene s(platform::AudioSettings{.openDevice = true});
+  AudioScene s(platform::AudioSettings{.openDevice = &platform::MixerDevice::Open});
   unsetenv("SDL_AUDIODRIVER");
   EXPECT_FALSE(s.audio.hasDevice());
   ASSERT_EQ(log.Lines().size(), 1u);
@@ -159,7 +160,7 @@ TEST(AudioDevice, AlsaErrorsGoToTheDebugLogAndTheConsoleHasOneLine) {
   platform::LogCapture log;
   testing::internal::CaptureStderr();
   {
-    AudioScene s(platform::AudioSettings{.openDevice = true});
+    AudioScene s(platform::AudioSettings{.openDevice = &platform::MixerDevice::Open});
     EXPECT_FALSE(s.audio.hasDevice());
   }
   const std::string console = testing::internal::GetCapturedStderr();
@@ -172,7 +173,7 @@ TEST(AudioDevice, AlsaErrorsGoToTheDebugLogAndTheConsoleHasOneLine) {
 
 TEST(AudioDevice, TheDummyDriverPlaysOnMixerChannels) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  AudioScene s(platform::AudioSettings{.openDevice = true});
+  AudioScene s(platform::AudioSettings{.openDevice = &platform::MixerDevice::Open});
   unsetenv("SDL_AUDIODRIVER");
   ASSERT_TRUE(s.audio.hasDevice());
   s.source.PlayOneShot(AudioClip::Tone(0.5f, 440.0f));

@@ -404,3 +404,37 @@ TEST(Lifecycle, ALiveSetFollowsLivenessInTheOrderMembersCameAlive) {
   engine.Frame(kDt);
   EXPECT_TRUE(Members().empty());
 }
+
+namespace {
+class FirstSystem : public EngineSystem {};
+class SecondSystem : public EngineSystem {
+ public:
+  std::function<void()> onDestroy;
+  ~SecondSystem() override {
+    if (onDestroy) onDestroy();
+  }
+};
+class DerivedSystem : public FirstSystem {};
+}  // namespace
+
+TEST(EngineSystems, FoundByTheClassTheyWereAddedAsAndGoneOnceDestroyed) {
+  bool secondSawFirst = false;
+  bool secondSawItself = true;
+  {
+    Engine engine;
+    EXPECT_EQ(engine.GetSystem<FirstSystem>(), nullptr);
+    FirstSystem& first = engine.AddSystem(std::make_unique<FirstSystem>());
+    SecondSystem& second = engine.AddSystem(std::make_unique<SecondSystem>());
+    DerivedSystem& derived = engine.AddSystem(std::make_unique<DerivedSystem>());
+    EXPECT_EQ(engine.GetSystem<FirstSystem>(), &first);
+    EXPECT_EQ(engine.GetSystem<SecondSystem>(), &second);
+    EXPECT_EQ(engine.GetSystem<DerivedSystem>(), &derived);
+    // Systems go last added first: while one goes, those before it are still there.
+    second.onDestroy = [&] {
+      secondSawFirst = engine.GetSystem<FirstSystem>() == &first;
+      secondSawItself = engine.GetSystem<SecondSystem>() != nullptr;
+    };
+  }
+  EXPECT_TRUE(secondSawFirst);
+  EXPECT_FALSE(secondSawItself);
+}

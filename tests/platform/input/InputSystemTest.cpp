@@ -135,3 +135,64 @@ TEST_F(InputSystemTest, ControllerButtonsReadAsKeysToo) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Records what OnApplicationPause told it, and whether it was live then.
+class PauseRecorder : public Behaviour {
+ public:
+  std::vector<bool> calls;
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+TEST(ApplicationPause, EachTripToTheBackgroundReachesTheLiveBehavioursOnce) {
+  // Window events and script lines, between two frames; what every live behaviour hears.
+  const struct {
+    const char* what;
+    std::vector<bool> fed;
+    std::vector<bool> heard;
+  } cases[] = {
+      {"a minimise and a restore", {true, false}, {true, false}},
+      {"a minimise that also loses the focus", {true, true}, {true}},
+      {"a resume while running", {false}, {}},
+      {"pause, resume, pause", {true, false, true}, {true, false, true}},
+  };
+  for (const auto& c : cases) {
+    Engine engine;
+    InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>());
+    auto& live = engine.CreateObject("Live").AddComponent<PauseRecorder>();
+    auto& off = engine.CreateObject("Off", nullptr, false).AddComponent<PauseRecorder>();
+    auto& disabled = engine.CreateObject("Disabled").AddComponent<PauseRecorder>();
+    disabled.SetEnabled(false);
+    engine.Frame(kDt);
+    for (bool paused : c.fed) input.FeedApplicationPause(paused);
+    EXPECT_TRUE(live.calls.empty()) << c.what << ": delivered before the frame";
+    engine.Frame(kDt);
+    EXPECT_EQ(live.calls, c.heard) << c.what;
+    EXPECT_TRUE(off.calls.empty()) << c.what;
+    EXPECT_TRUE(disabled.calls.empty()) << c.what;
+  }
+}
+
+TEST_F(InputSystemTest, ScriptedAppLinesPauseAndResumeAtTheirTimes) {
+  std::string error;
+  auto script = ScriptedInput::Parse(
+      "{\"time\": 0.1, \"app\": \"pause\"}\n{\"time\": 0.1, \"app\": \"pause\"}\n{\"time\": 0.3, \"app\": "
+      "\"resume\"}\n",
+      "app.jsonl", error);
+  ASSERT_TRUE(script) << error;
+  input.SetScript(std::move(script));
+  auto& live = engine.CreateObject("Live").AddComponent<PauseRecorder>();
+  engine.RunFrames(6, kDt);  // up to 0.1 s
+  EXPECT_TRUE(live.calls.empty());
+  engine.Frame(kDt);
+  EXPECT_EQ(live.calls, std::vector<bool>{true});
+  EXPECT_TRUE(input.applicationPaused());
+  engine.RunFrames(12, kDt);
+  EXPECT_EQ(live.calls, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(input.applicationPaused());
+}
+
+}  // namespace
+}  // namespace platform

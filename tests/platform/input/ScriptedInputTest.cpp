@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "tests/support/TempFolder.h"
 
 namespace platform {
 namespace {
@@ -22,11 +23,13 @@ TEST(ScriptedInput, ParsesEachAction) {
       "\n"
       "{\"time\":1.5,\"press\":\"RestartButton\"}\r\n"
       "{\"time\":2,\"key\":\"space\",\"down\":true}\n"
-      "{\"time\":2,\"key\":304,\"down\":false}",
+      "{\"time\":2,\"key\":304,\"down\":false}\n"
+      "{\"time\":3,\"app\":\"pause\"}\n"
+      "{\"time\":3.5,\"app\":\"resume\"}",
       "replay.jsonl", error);
   ASSERT_TRUE(script) << error;
   const auto& a = script->actions();
-  ASSERT_EQ(a.size(), 4u);
+  ASSERT_EQ(a.size(), 6u);
   EXPECT_EQ(a[0].kind, ScriptedAction::Kind::Joystick);
   EXPECT_EQ(a[0].joystick, Vector2(0.5f, -1.0f));
   EXPECT_EQ(a[0].line, 2);
@@ -38,6 +41,10 @@ TEST(ScriptedInput, ParsesEachAction) {
   EXPECT_EQ(a[3].key, KeyCode::LeftShift);
   EXPECT_FALSE(a[3].down);
   EXPECT_EQ(a[3].line, 6);
+  EXPECT_EQ(a[4].kind, ScriptedAction::Kind::App);
+  EXPECT_TRUE(a[4].paused);
+  EXPECT_EQ(a[5].kind, ScriptedAction::Kind::App);
+  EXPECT_FALSE(a[5].paused);
 }
 
 TEST(ScriptedInput, MalformedLinesAreRefusedWithPathLineAndColumn) {
@@ -51,9 +58,10 @@ TEST(ScriptedInput, MalformedLinesAreRefusedWithPathLineAndColumn) {
       {"{\"joystick\":[0,1]}", "1: missing key 'time'"},
       {"{\"time\":\"soon\",\"joystick\":[0,1]}", "9: /time: expected a number of seconds, 0 or more"},
       {"{\"time\":-1,\"joystick\":[0,1]}", "9: /time: expected a number of seconds, 0 or more"},
-      {"{\"time\":3}", "1: no action (expected one of \"joystick\", \"press\", \"key\")"},
+      {"{\"time\":3}", "1: no action (expected one of \"joystick\", \"press\", \"key\", \"app\")"},
       {"{\"time\":3,\"joystick\":[0,1],\"press\":\"B\"}", "1: more than one action on one line"},
-      {"{\"time\":3,\"tap\":[0,1]}", "11: unknown key 'tap' (an input line takes time, joystick, press, key, down)"},
+      {"{\"time\":3,\"tap\":[0,1]}",
+       "11: unknown key 'tap' (an input line takes time, joystick, press, key, app, down)"},
       {"{\"time\":3,\"joystick\":[0]}", "22: /joystick: expected [x, y] with each value from -1 to 1"},
       {"{\"time\":3,\"joystick\":[0,1.5]}", "22: /joystick: expected [x, y] with each value from -1 to 1"},
       {"{\"time\":3,\"joystick\":[\"0\",1]}", "22: /joystick: expected [x, y] with each value from -1 to 1"},
@@ -67,8 +75,13 @@ TEST(ScriptedInput, MalformedLinesAreRefusedWithPathLineAndColumn) {
       {"{\"time\":3,\"press\":\"B\",\"down\":true}", "30: /down: \"down\" belongs to a \"key\" action"},
       {"{\"time\":0.5,\"press\":\"B\"}", "9: /time: time 0.5 is earlier than the line before (2)"},
       {"{\"time\":3,\"time\":4,\"press\":\"B\"}", "11: duplicate key 'time'"},
+      {"{\"time\":3,\"app\":\"minimise\"}", "17: /app: expected \"pause\" or \"resume\""},
+      {"{\"time\":3,\"app\":true}", "17: /app: expected \"pause\" or \"resume\""},
+      {"{\"time\":3,\"app\":\"pause\",\"press\":\"B\"}", "1: more than one action on one line"},
+      {"{\"time\":3,\"app\":\"pause\",\"down\":true}", "32: /down: \"down\" belongs to a \"key\" action"},
       // Indented lines count their columns from the start of the line.
-      {"   {\"time\":3,\"tap\":1}", "14: unknown key 'tap' (an input line takes time, joystick, press, key, down)"},
+      {"   {\"time\":3,\"tap\":1}",
+       "14: unknown key 'tap' (an input line takes time, joystick, press, key, app, down)"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -111,21 +124,18 @@ TEST(ScriptedInput, ControlCharactersInTheLineAreEscapedInTheError) {
   std::string error;
   EXPECT_EQ(ScriptedInput::Parse("{\"time\":1,\"t\\u001b[2Jap\\nx\":[0,1]}", "in.jsonl", error), nullptr);
   EXPECT_EQ(error,
-            "in.jsonl:1:11: unknown key 't\\x1b[2Jap\\nx' (an input line takes time, joystick, press, key, down)");
+            "in.jsonl:1:11: unknown key 't\\x1b[2Jap\\nx' (an input line takes time, joystick, press, key, app, down)");
 }
 
 TEST(ScriptedInput, AFifoOrADeviceIsRefusedWithoutReading) {
-  const std::string dir = testing::TempDir() + "/scripted-input-fifo";
-  std::filesystem::create_directories(dir);
-  const std::string fifo = dir + "/in.jsonl";
-  std::filesystem::remove(fifo);
+  const TempFolder dir("doorstep-input-fifo");
+  const std::string fifo = dir / "in.jsonl";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+  for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path()}) {
     std::string error;
     EXPECT_EQ(ScriptedInput::Load(path, error), nullptr) << path;
     EXPECT_EQ(error.rfind(path + ": cannot read the input file: ", 0), 0u) << error;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptedInput, OverlongLineIsRefused) {
@@ -209,24 +219,22 @@ TEST(ScriptTiming, JoystickValueHoldsUntilChangedAndPressesQueue) {
 }
 
 TEST(ScriptTiming, InstallScriptLoadsTheFileOrRefusesIt) {
-  const auto dir = std::filesystem::temp_directory_path() / ("doorstep_input_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string good = (dir / "good.jsonl").string();
-  const std::string bad = (dir / "bad.jsonl").string();
+  const TempFolder dir("doorstep-input");
+  const std::string good = dir / "good.jsonl";
+  const std::string bad = dir / "bad.jsonl";
   std::ofstream(good) << "{\"time\":0,\"key\":\"tab\",\"down\":true}\n";
   std::ofstream(bad) << "{\"time\":0,\"key\":\"tab\",\"down\":true}\n{\"time\":1}\n";
 
   Engine engine;
   std::string error;
   EXPECT_FALSE(InputSystem::InstallScript(engine, bad, error));
-  EXPECT_EQ(error, bad + ":2:1: no action (expected one of \"joystick\", \"press\", \"key\")");
+  EXPECT_EQ(error, bad + ":2:1: no action (expected one of \"joystick\", \"press\", \"key\", \"app\")");
   EXPECT_EQ(engine.GetSystem<InputSystem>(), nullptr);
 
   ASSERT_TRUE(InputSystem::InstallScript(engine, good, error)) << error;
   ASSERT_NE(engine.GetSystem<InputSystem>(), nullptr);
   engine.Frame(0.02f);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Tab));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/core/Assets.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -33,14 +34,11 @@ class MaterialFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::RegisterPhysicsTypes();
-    dir = std::filesystem::temp_directory_path() / ("doorstep_material_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    Assets::SetRoot(dir.string());
+    Assets::SetRoot(dir.path());
     Assets::ClearCache();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
-  std::filesystem::path dir;
+  TempFolder dir{"doorstep-material"};
 };
 
 TEST_F(MaterialFiles, LoadsThroughAssets) {
@@ -80,11 +78,11 @@ TEST_F(MaterialFiles, BadFilesNameThePathThePlaceAndTheFault) {
     Write(name, c.text);
     std::string error;
     EXPECT_EQ(Assets::Load<PhysicMaterial>(name, error), nullptr) << c.text;
-    EXPECT_EQ(error, (dir / name).string() + ":" + c.error);
+    EXPECT_EQ(error, (dir / name) + ":" + c.error);
   }
   std::string error;
   EXPECT_EQ(Assets::Load<PhysicMaterial>("missing.json", error), nullptr);
-  EXPECT_EQ(error, (dir / "missing.json").string() + ": cannot open the physics material");
+  EXPECT_EQ(error, (dir / "missing.json") + ": cannot open the physics material");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "tests/support/TempFolder.h"
 
 using namespace platform;
 
@@ -52,9 +53,8 @@ std::string KeyFor(int write) {
 }  // namespace
 
 TEST(PreferenceStoreDurability, NoAcknowledgedWriteIsLostWhenTheWriterIsKilled) {
-  char pattern[] = "/tmp/doorstep-durability-XXXXXX";
-  const std::string folder = ::mkdtemp(pattern);
-  const std::string path = folder + "/prefs.sqlite";
+  const TempFolder folder("doorstep-durability");
+  const std::string path = folder / "prefs.sqlite";
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<int> delayUs(0, 30000);
 
@@ -104,6 +104,4 @@ TEST(PreferenceStoreDurability, NoAcknowledgedWriteIsLostWhenTheWriterIsKilled) 
   }
   // The kills must have landed among writes, not before the first one.
   EXPECT_GT(acknowledged, 12);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }

@@ -1,12 +1,20 @@
 #pragma once
-// What the store tests share: the files beside a store, and the log lines with their levels.
+// What the store tests share: the files beside a store and their bytes, and the log lines with their levels.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
+
+/// The bytes of a file, empty when it cannot be read.
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 inline std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> names;

@@ -15,16 +15,18 @@ using namespace platform;
 
 TEST(Material, ParsesEveryKeyAndDefaultsTheRest) {
   std::string error;
-  auto m =
-      Material::Parse(R"({"color": [0, 0, 1, 0.4], "emission": [0.2, 0, 0], "transparent": true})", "cone.json", error);
+  auto m = Material::Parse(R"({"color": [0, 0, 1, 0.4], "emission": [0.2, 0, 0], "transparent": true, "hazard": true})",
+                           "cone.json", error);
   ASSERT_TRUE(m) << error;
   EXPECT_EQ(m->color, (Color{0, 0, 1, 0.4f}));
   EXPECT_EQ(m->emissionColor, (Color{0.2f, 0, 0, 1}));
   EXPECT_TRUE(m->transparent);
+  EXPECT_TRUE(m->hazard);
   auto plain = Material::Parse("{}", "plain.json", error);
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->color, (Color{1, 1, 1, 1}));
   EXPECT_FALSE(plain->transparent);
+  EXPECT_FALSE(plain->hazard);
 }
 
 TEST(Material, RefusesMalformedFilesNamingThePathThePlaceAndTheFault) {
@@ -39,6 +41,7 @@ TEST(Material, RefusesMalformedFilesNamingThePathThePlaceAndTheFault) {
       {"{\"color\": [1, \"red\", 0]}", "1:15: /color/1: expected a number, found a string"},
       {"{\"transparent\": 1}", "1:17: /transparent: expected true or false, found an integer"},
       {"{\"name\": 7}", "1:10: /name: expected a string, found an integer"},
+      {"{\"hazard\": \"yes\"}", "1:12: /hazard: expected true or false, found a string"},
       // Past the float range a conversion is undefined; past the double range the parser throws.
       {"{\"color\": [1e300, 0, 0]}", "1:12: /color/0: number out of range for a float"},
       {"{\"emission\": [0, 0, -3.5e38]}", "1:21: /emission/2: number out of range for a float"},
@@ -46,7 +49,7 @@ TEST(Material, RefusesMalformedFilesNamingThePathThePlaceAndTheFault) {
       {"{\"color\": [1e999, 0, 0]}", "1:12: number overflow parsing '1e999'"},
       // A misspelt key was once taken silently, and the material kept its default colour.
       {"{\n  \"colour\": [1, 0, 0]\n}",
-       "2:3: unknown key 'colour' (a material takes color, emission, transparent, unlit, name)"},
+       "2:3: unknown key 'colour' (a material takes color, emission, transparent, unlit, hazard, name)"},
       {"{\"color\": [1, 0, 0], \"color\": [0, 1, 0]}", "1:22: duplicate key 'color'"},
   };
   for (const auto& c : cases) {

@@ -7,6 +7,8 @@
 #include "platform/render/CharacterFigure.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
+#include "platform/render/CameraFocus.h"
+#include "platform/render/HazardEdge.h"
 #include "platform/render/Projector.h"
 #include "platform/render/WindowLoop.h"
 #include "tests/platform/render/RenderFixture.h"
@@ -248,7 +250,8 @@ TEST_F(RenderScene, WindowLoopRunsTheFramesAskedForAndWritesTheLastOne) {
   BuildTestScene();
   const std::string path = testing::TempDir() + "/render_loop_shot.png";
   std::remove(path.c_str());
-  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 5, .seconds = {}, .screenshot = path}), 0);
+  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 5, .seconds = {}, .screenshot = path, .fixedFrameTime = {}}),
+            0);
   EXPECT_EQ(Time::frameCount(), 5);
   EXPECT_EQ(window->presentedFrames(), 5);
   SDL_Surface* shot = IMG_Load(path.c_str());
@@ -256,7 +259,125 @@ TEST_F(RenderScene, WindowLoopRunsTheFramesAskedForAndWritesTheLastOne) {
   EXPECT_EQ(shot->w, kWidth);
   SDL_FreeSurface(shot);
   LogCapture log;
-  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 1, .seconds = {}, .screenshot = "/nonexistent-folder/x.png"}),
-            1);
+  EXPECT_EQ(
+      WindowLoop::Run(*engine, *window,
+                      {.frames = 1, .seconds = {}, .screenshot = "/nonexistent-folder/x.png", .fixedFrameTime = {}}),
+      1);
   EXPECT_TRUE(log.Contains("/nonexistent-folder/x.png"));
+}
+
+TEST_F(RenderScene, WindowLoopWithAFixedFrameTimeAdvancesTheGameByExactlyThatEachFrame) {
+  BuildTestScene();
+  const double start = Time::time();
+  // Whatever the real frame time, 30 frames of 0.05 s are 1.5 s of game time, and a limit in
+  // seconds counts those seconds.
+  EXPECT_EQ(WindowLoop::Run(*engine, *window, {.frames = 30, .seconds = {}, .screenshot = {}, .fixedFrameTime = 0.05f}),
+            0);
+  EXPECT_NEAR(Time::time() - start, 1.5, 1e-4);
+  const int frames = Time::frameCount();
+  EXPECT_EQ(
+      WindowLoop::Run(*engine, *window, {.frames = {}, .seconds = 1.0, .screenshot = {}, .fixedFrameTime = 0.25f}), 0);
+  EXPECT_EQ(Time::frameCount() - frames, 4);
+}
+
+namespace {
+
+int Brightness(const Rgb& c) { return c.r + c.g + c.b; }
+
+}  // namespace
+
+TEST_F(RenderScene, WhatWatchesIsStripedAndEdgedWhileALampsPoolIsSoftAndEdgeless) {
+  AddCamera({0, 5, -0.01f}, {0, 0, 0});
+  AddPrimitive("Ground", PrimitiveType::Plane, {0, 0, 0}, {0.35f, 0.35f, 0.35f, 1});
+  // A watcher's fan to the left, its tip at x = -3.5, opening along +x up to 2.5 m.
+  GameObject& cone = engine->CreateObject("Cone");
+  cone.transform().SetPosition({-3.5f, 0.15f, 0});
+  cone.transform().SetRotation(Quat::Euler(0, 90, 0));
+  auto fan = std::make_shared<Mesh>();
+  BuildFan(*fan, 2.5f, 70.0f, 40);
+  cone.AddComponent<MeshFilter>().mesh = fan;
+  auto material = std::make_shared<Material>(Color{1.0f, 0.95f, 0.55f, 0.4f}, true);
+  material->hazard = true;
+  material->unlit = 1;
+  cone.AddComponent<MeshRenderer>().sharedMaterial = material;
+  // A lamp to the right, 2 m up, aimed down.
+  GameObject& lamp = engine->CreateObject("Lamp");
+  lamp.transform().SetPosition({2.2f, 2, 0});
+  lamp.transform().SetRotation(Quat::Euler(90, 0, 0));
+  auto& light = lamp.AddComponent<Light>();
+  light.type = LightType::Spot;
+  light.color = Color{1, 0.8f, 0.5f, 1};
+  light.spotAngle = 50;
+  light.range = 7;
+  light.intensity = 0;  // only the drawn pool, not the light it casts
+  // And a watching beam aimed down in front, so one frame draws several edges.
+  GameObject& radar = engine->CreateObject("Radar");
+  radar.transform().SetPosition({-0.5f, 1.5f, -1.6f});
+  radar.transform().SetRotation(Quat::Euler(90, 0, 0));
+  auto& beam = radar.AddComponent<Light>();
+  beam.type = LightType::Spot;
+  beam.beam = BeamLook::Hazard;
+  beam.spotAngle = 30;
+  beam.range = 5;
+  beam.intensity = 0;
+  const FrameImage f = DrawFrame();
+  EXPECT_EQ(render->stats().hazardEdges, 2);
+  // The beam's footprint has its edge too: a circle of radius 1.5 tan 15 degrees.
+  const Rgb beamEdge = AtWorld(f, {-0.5f + 1.5f * std::tan(15 * Mathf::Deg2Rad), 0, -1.6f});
+  EXPECT_GT(Brightness(beamEdge), 600) << beamEdge.r << "," << beamEdge.g << "," << beamEdge.b;
+
+  // Across the cone, along its axis, the stripes alternate.
+  int low = 1000, high = 0;
+  for (float x = -3.0f; x < -1.5f; x += 0.02f) {
+    const int b = Brightness(AtWorld(f, {x, 0.15f, 0}));
+    low = std::min(low, b);
+    high = std::max(high, b);
+  }
+  EXPECT_GT(high - low, 80) << "stripes: " << low << " to " << high;
+  // On its rim lies the edge: the bright line, and just outside it the dark band (which reads on
+  // light ground as the line does on dark).
+  const float rim = -1.0f;
+  const Rgb line = AtWorld(f, {rim, 0.15f, 0});
+  const Rgb band = AtWorld(f, {rim + (HazardEdge::kLineWidth + HazardEdge::kBandWidth) / 4, 0.15f, 0});
+  const Rgb ground = AtWorld(f, {0.2f, 0, 0});
+  EXPECT_GT(Brightness(line), Brightness(ground) + 300) << line.r << "," << line.g << "," << line.b;
+  EXPECT_LT(Brightness(band), Brightness(line) - 300) << band.r << "," << band.g << "," << band.b;
+
+  // The pool is brightest under the lamp and fades out with no step anywhere along its radius.
+  int previous = Brightness(AtWorld(f, {2.2f, 0, 0}));
+  EXPECT_GT(previous, Brightness(ground) + 40);
+  for (float r = 0.05f; r < 1.5f; r += 0.05f) {
+    const int b = Brightness(AtWorld(f, {2.2f + r, 0, 0}));
+    EXPECT_LE(b, previous + 6) << r << " m out";
+    EXPECT_LT(previous - b, 25) << "a step " << r << " m out";
+    previous = b;
+  }
+  EXPECT_NEAR(previous, Brightness(ground), 6) << "the pool has faded out";
+}
+
+TEST_F(RenderScene, WhatStandsBetweenTheCameraAndItsFocusIsDrawnSeeThrough) {
+  AddCamera({0, 12, -10}, {0, 0.9f, 0});
+  AddSun();
+  AddPrimitive("Ground", PrimitiveType::Plane, {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1});
+  MeshRenderer& player = AddPrimitive("Player", PrimitiveType::Box, {0, 0.9f, 0}, {0.9f, 0.1f, 0.1f, 1});
+  player.transform().SetLocalScale({0.6f, 1.8f, 0.6f});
+  auto& focus = player.gameObject().AddComponent<CameraFocus>();
+  focus.radius = 2.5f;
+  MeshRenderer& house = AddPrimitive("House", PrimitiveType::Box, {0, 3, -4}, {0.1f, 0.2f, 0.9f, 1});
+  house.transform().SetLocalScale({6, 6, 5});
+  MeshRenderer& aside = AddPrimitive("HouseAside", PrimitiveType::Box, {9, 3, -4}, {0.1f, 0.2f, 0.9f, 1});
+  aside.transform().SetLocalScale({4, 6, 5});
+
+  FrameImage f = DrawFrame();
+  EXPECT_EQ(render->stats().seeThrough, 1) << "the house in front, not the one aside";
+  Rgb seen = AtWorld(f, {0, 1.2f, 0});
+  EXPECT_GT(seen.r, seen.b + 40) << "the player shows through: " << seen.r << "," << seen.g << "," << seen.b;
+  const Rgb solid = AtWorld(f, {9, 6, -4});
+  EXPECT_GT(solid.b, solid.r + 60) << "the house aside stays solid";
+
+  focus.SetEnabled(false);
+  f = DrawFrame();
+  EXPECT_EQ(render->stats().seeThrough, 0);
+  seen = AtWorld(f, {0, 1.2f, 0});
+  EXPECT_GT(seen.b, seen.r + 60) << "without a focus the house hides him: " << seen.r << "," << seen.g << "," << seen.b;
 }

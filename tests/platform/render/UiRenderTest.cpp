@@ -182,3 +182,49 @@ TEST_F(UiRender, SpritesAreDrawnTopRowUp) {
   EXPECT_TRUE(topRight.g > 200 && topRight.r < 60);
   EXPECT_TRUE(bottomLeft.b > 200 && bottomLeft.r < 60);
 }
+
+TEST_F(UiRender, AnOutlineRunsJustInsideTheEdgeAndAFrameShowsWhatLiesBehindIt) {
+  GameObject& canvas = AddCanvas();
+  Image& box = AddImage(canvas, {0, 0}, {0, 0}, {20, 20}, {120, 100}, {0, 0, 1, 1});
+  box.outlineColor = Color{1, 0, 0, 1};
+  box.outlineWidth = 4;
+  // A frame only: a transparent fill inside a green border.
+  Image& frame = AddImage(canvas, {0, 0}, {0, 0}, {160, 20}, {260, 120}, {0, 0, 0, 0});
+  frame.outlineColor = Color{0, 1, 0, 1};
+  frame.outlineWidth = 3;
+  const FrameImage f = DrawFrame();
+  const Rgb edge = AtUi(f, 22, 60), inside = AtUi(f, 70, 60), beyond = AtUi(f, 18, 60);
+  EXPECT_TRUE(edge.r > 200 && edge.b < 60) << edge.r << "," << edge.g << "," << edge.b;
+  EXPECT_TRUE(inside.b > 200 && inside.r < 60) << inside.r << "," << inside.g << "," << inside.b;
+  EXPECT_LT(beyond.r, 60);
+  EXPECT_TRUE(IsGreen(AtUi(f, 161, 70)));
+  EXPECT_FALSE(IsGreen(AtUi(f, 210, 70))) << "the middle of a frame shows what lies behind it";
+}
+
+TEST_F(UiRender, ATextsPlateIsAsWideAsItsGlyphsNotItsRectangle) {
+  GameObject& canvas = AddCanvas();
+  GameObject& o = engine->CreateObject("Message", &canvas);
+  auto& rt = o.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0, 0};
+  rt.offsetMin = {10, 100};
+  rt.offsetMax = {310, 140};
+  auto& text = o.AddComponent<Text>();
+  text.SetText("Hi");
+  text.fontSize = 24;
+  text.alignment = Text::Alignment::MiddleCenter;
+  text.color = Color{1, 1, 1, 1};
+  text.backing = Color{0, 0, 1, 1};
+  text.backingPadding = {8, 4};
+  const FrameImage f = DrawFrame();
+  // Round the middle the plate shows; near the rectangle's ends, past the glyphs and their
+  // padding, it does not.
+  int plate = 0;
+  for (int x = 10; x < 310; ++x) {
+    const Rgb c = AtUi(f, x, 106);
+    plate += c.b > 200 && c.r < 60;
+  }
+  EXPECT_GT(plate, 20);
+  EXPECT_LT(plate, 100) << "the plate spans the two letters and their padding";
+  const Rgb end = AtUi(f, 20, 120);
+  EXPECT_FALSE(end.b > 200 && end.r < 60);
+}

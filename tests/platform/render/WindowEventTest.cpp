@@ -75,3 +75,26 @@ TEST_F(WindowEvents, ResizingTheWindowResizesTheUiScreen) {
   EXPECT_EQ(Screen::height(), 300);
   EXPECT_EQ(f.width, 400) << "the frame target follows";
 }
+
+TEST_F(WindowEvents, MinimisingOrLosingTheFocusSendsTheApplicationToTheBackground) {
+  auto* input = engine->GetSystem<InputSystem>();
+  const auto push = [](Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  };
+  const struct {
+    Uint8 event;
+    bool paused;
+  } steps[] = {{SDL_WINDOWEVENT_MINIMIZED, true},
+               {SDL_WINDOWEVENT_RESTORED, false},
+               {SDL_WINDOWEVENT_FOCUS_LOST, true},
+               {SDL_WINDOWEVENT_FOCUS_GAINED, false}};
+  for (const auto& s : steps) {
+    push(s.event);
+    ASSERT_TRUE(window->PumpEvents());
+    engine->Frame(1.0f / 60.0f);
+    EXPECT_EQ(input->applicationPaused(), s.paused) << static_cast<int>(s.event);
+  }
+}

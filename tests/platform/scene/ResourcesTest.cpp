@@ -67,3 +67,64 @@ TEST(Resources, RecordFromJsonSkipsUnknownKeysOnlyWhenAsked) {
   EXPECT_NE(error.find("remote at line 1"), std::string::npos) << error;
   EXPECT_EQ(limits.retries, 4);
 }
+
+namespace {
+// Declared once for the setting cases below, as a library's registration does.
+[[maybe_unused]] const bool kNetDeclared = (Resources::Declare<Limits>("Net"), true);
+}  // namespace
+
+TEST(Resources, ASettingIsCheckedAgainstTheRecordItsResourceHolds) {
+  const struct {
+    const char* text;
+    const char* refusal;  // nullptr: taken
+  } cases[] = {
+      {"Net.retries=7", nullptr},
+      {"Net.host=example.org", nullptr},  // a string field takes the text as it is
+      {"Net.host=", nullptr},
+      {"Net.mood=Angry", nullptr},  // so does an enumeration
+      {"Net.host=a=b", nullptr},    // the first = ends the field's name
+      {"Net.spots=[{\"point\": [1, 2, 3]}]", nullptr},
+      {"Nope.retries=7", "Nope.retries=7: no settings resource named 'Nope' (known: "},
+      {"Net.tries=7", "Net.tries=7: Net has no field 'tries'"},
+      {"Net.retries=seven", "Net.retries=seven: expected a whole number"},
+      {"Net.retries=1,\"host\":\"elsewhere\"", "Net.retries=1,\"host\":\"elsewhere\": expected a whole number"},
+      {"Net.retries=1.5", "Net.retries=1.5: wrong type: expected an integer, found a number"},
+      {"Net.retries=99999999999", "Net.retries=99999999999: the integer is out of range"},
+      {"Net.mood=Sulky", "Net.mood=Sulky: "},
+      {"Net.retries", "Net.retries: expected RESOURCE.FIELD=VALUE"},
+      {".retries=1", ".retries=1: expected RESOURCE.FIELD=VALUE"},
+      {"Net.=1", "Net.=1: expected RESOURCE.FIELD=VALUE"},
+  };
+  for (const auto& c : cases) {
+    SettingOverride parsed;
+    std::string error;
+    const bool taken = Resources::ParseSetting(c.text, parsed, error);
+    EXPECT_EQ(taken, c.refusal == nullptr) << c.text << ": " << error;
+    if (c.refusal) {
+      EXPECT_EQ(error.rfind(c.refusal, 0), 0u) << "got: " << error << "\nwanted: " << c.refusal;
+    }
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(Resources, SettingsApplyAfterTheFileInTheOrderGiven) {
+  TempContent content;
+  content.Write("resources/Net.json", R"({"retries": 3, "host": "file.example"})");
+  std::vector<SettingOverride> overrides;
+  for (const char* text : {"Net.retries=5", "Net.retries=6", "Net.mood=Angry"}) {
+    SettingOverride o;
+    std::string error;
+    ASSERT_TRUE(Resources::ParseSetting(text, o, error)) << error;
+    overrides.push_back(o);
+  }
+  Resources::SetOverrides(overrides);
+  Limits limits;
+  ASSERT_TRUE(Resources::LoadRecord("Net", limits));
+  EXPECT_EQ(limits.retries, 6) << "the last one wins";
+  EXPECT_EQ(limits.host, "file.example") << "what no setting names comes from the file";
+  EXPECT_EQ(limits.mood, scenetest::Mood::Angry);
+  Resources::SetOverrides({});
+  Limits plain;
+  ASSERT_TRUE(Resources::LoadRecord("Net", plain));
+  EXPECT_EQ(plain.retries, 3);
+}

@@ -134,6 +134,7 @@ TEST_P(MalformedScene, IsRefusedWithFileLocationAndReasonAndBuildsNothing) {
   TempContent content;
   content.Write("templates/Box.json", R"({"objects": [{"id": "lid", "components": [{"type": "Marker"}]}]})");
   content.Write("templates/Loop.json", R"({"objects": [{"template": "Loop"}]})");
+  content.Write("templates/Dial.json", R"({"objects": [{"id": "face", "components": [{"type": "Gauge"}]}]})");
   std::string path = content.Write("scenes/Bad.json", m.text);
   Engine engine;
   LogCapture log;
@@ -205,10 +206,72 @@ const Malformed kMalformed[] = {
     Malformed{"OverrideWithWrongType", R"({"objects": [{"template": "Box", "fields": {"Marker": {"value": "x"}}}]})",
               "/objects/0/fields/Marker/value", "expected an integer"},
     Malformed{"TooDeep", kTooDeep.c_str(), "Bad.json", "nested deeper than 64"},
+    Malformed{"IntPastItsRange",
+              R"({"objects": [{"id": "g", "components": [{"type": "Gauge", "fields": {"steps": 17}}]}]})",
+              "/objects/0/components/0/fields/steps", "object 'g': Gauge.steps is 17, outside its range 0 .. 16"},
+    Malformed{"FloatBelowItsRange",
+              R"({"objects": [{"id": "g", "components": [{"type": "Gauge", "fields": {"angle": -0.5}}]}]})",
+              "/fields/angle", "Gauge.angle is -0.5, outside its range 0 .. 360"},
+    Malformed{"ZeroWhereAboveZero",
+              R"({"objects": [{"id": "g", "components": [{"type": "Gauge", "fields": {"delay": 0}}]}]})",
+              "/fields/delay", "Gauge.delay is 0, outside its range above 0"},
+    Malformed{"RangeOfATemplateOverride",
+              R"({"objects": [{"id": "d", "template": "Dial", "fields": {"Gauge": {"steps": -1}}}]})",
+              "/objects/0/fields/Gauge/steps", "object 'd/face': Gauge.steps is -1"},
+    Malformed{"SecondOfAOnePerObjectClass",
+              R"({"objects": [{"id": "s", "components": [{"type": "Solo"}, {"type": "Marker"}, {"type": "Solo"}]}]})",
+              "/objects/0/components/2", "object 's': a second Solo; an object takes at most one Solo"},
+    Malformed{"OnePerObjectCountsDerivedClasses",
+              R"({"objects": [{"id": "s", "components": [{"type": "SoloVariant"}, {"type": "Solo"}]}]})",
+              "/objects/0/components/1", "a second Solo"},
+    Malformed{"OnePerObjectAddedToATemplate",
+              R"({"objects": [{"id": "b", "template": "Box", "components": [{"type": "Solo"}, {"type": "Solo"}]}]})",
+              "/objects/0/components/1", "object 'b/lid': a second Solo"},
+    Malformed{
+        "SceneCheckSeesOtherObjects",
+        R"({"objects": [{"id": "Anchor", "transform": {"position": [10, 0, 0]}, "components": [{"type": "Marker"}]},
+                              {"id": "s", "components": [{"type": "Spotter"}]}]})",
+        "/objects/1/components/0", "object 's': Spotter: too far from the anchor: 10"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedScene, ::testing::ValuesIn(kMalformed),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneLoader, ValuesAtTheEdgesOfTheirRangesAndOneOfEachClassLoad) {
+  Engine engine;
+  const auto roots = Build(engine, R"({"objects": [
+      {"components": [{"type": "Gauge", "fields": {"steps": 16, "angle": 360, "delay": 1e-9}}, {"type": "Solo"}]},
+      {"components": [{"type": "Gauge", "fields": {"steps": 0, "angle": 0}}, {"type": "SoloVariant"}]},
+      {"id": "Anchor", "components": [{"type": "Marker"}]}, {"components": [{"type": "Spotter"}]}]})");
+  EXPECT_EQ(roots.size(), 4u);
+}
+
+// A check that sees the scene sees each object where the built scene puts it, through parents
+// that move, turn and scale it.
+TEST(SceneLoader, ASceneCheckSeesTheWorldPosesOfTheBuiltScene) {
+  scenetest::Spotter::Seen().clear();
+  Engine engine;
+  const auto roots = Build(engine, R"({"objects": [
+      {"id": "base", "transform": {"position": [3, 1, -2], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+       "components": [{"type": "Spotter", "fields": {"reach": 1e9}}],
+       "children": [{"id": "arm", "transform": {"position": [1, 0, 0], "rotation": [30, 0, 10], "scale": [1, 3, 1]},
+                     "components": [{"type": "Spotter", "fields": {"reach": 1e9}}],
+                     "children": [{"id": "tip", "transform": {"position": [0, 2, 1]},
+                                   "components": [{"type": "Spotter", "fields": {"reach": 1e9}}]}]}]}]})");
+  ASSERT_EQ(roots.size(), 1u);
+  const auto& seen = scenetest::Spotter::Seen();
+  ASSERT_EQ(seen.size(), 3u);
+  const Transform* built[] = {&roots[0]->transform(), &roots[0]->transform().GetChild(0),
+                              &roots[0]->transform().GetChild(0).GetChild(0)};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(built[i]->gameObject().name());
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(seen[i].position[axis], built[i]->position()[axis], 1e-4f);
+      EXPECT_NEAR(seen[i].scale[axis], built[i]->lossyScale()[axis], 1e-5f);
+    }
+    EXPECT_NEAR(std::abs(glm::dot(seen[i].rotation, built[i]->rotation())), 1.0f, 1e-5f);
+  }
+}
 
 TEST(SceneLoader, ErrorsInsideATemplateNameTheTemplateFileAndWhereItWasPlaced) {
   TempContent content;
@@ -220,4 +283,19 @@ TEST(SceneLoader, ErrorsInsideATemplateNameTheTemplateFileAndWhereItWasPlaced) {
   EXPECT_FALSE(SceneLoader::Prepare(path, error));
   EXPECT_EQ(error, box + " at /objects/0/components/0/fields/value (template Box placed at " + path +
                        " at /objects/1): wrong type: expected an integer, found a boolean");
+}
+
+TEST(SceneLoader, ErrorsInANestedTemplateNameEveryPlacementAndEscapeThePointer) {
+  TempContent content;
+  std::string lid =
+      content.Write("templates/Lid.json", R"({"objects": [{"id": "knob", "components": [{"type": "Marker", "fields": )"
+                                          R"({"a/b~c": 1}}]}]})");
+  std::string box =
+      content.Write("templates/Box.json", R"({"objects": [{"id": "body", "children": [{"template": "Lid"}]}]})");
+  std::string path = content.Write("scenes/S.json", R"({"objects": [{"id": "one"}, {"template": "Box"}]})");
+  std::string error;
+  EXPECT_FALSE(SceneLoader::Prepare(path, error));
+  EXPECT_EQ(error, lid + " at /objects/0/components/0/fields/a~1b~0c (template Lid placed at " + box +
+                       " at /objects/0/children/0) (template Box placed at " + path +
+                       " at /objects/1): unknown field 'a/b~c' of Marker");
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneSystem.h"
+#include "platform/scene/SceneTypes.h"
 #include "platform/system/Trace.h"
 
 using namespace platform;
@@ -192,4 +193,30 @@ TEST(BuildList, RefusesAMissingSceneFile) {
   std::string error;
   EXPECT_FALSE(BuildList::Load(path, error));
   EXPECT_EQ(error, path + " at /scenes/1: the scene file " + content.root() + "/scenes/Missing.json does not exist");
+}
+
+TEST(KeepAcrossLoads, ARootPlacedInASceneFileOutlivesTheScene) {
+  RegisterSceneTypes();
+  TempContent content;
+  content.Write("build.json", R"({"scenes": ["scenes/Start.json", "scenes/Menu.json"]})");
+  content.Write("scenes/Start.json", R"({"objects": [
+      {"id": "a", "name": "Analytics", "components": [{"type": "KeepAcrossLoads"}, {"type": "Marker"}],
+       "children": [{"id": "c", "name": "AnalyticsChild"}]},
+      {"id": "s", "name": "StartObject"}]})");
+  content.Write("scenes/Menu.json", R"({"objects": [{"id": "m", "name": "MenuObject"}]})");
+  Engine engine;
+  std::string error;
+  auto list = BuildList::Load(BuildList::DefaultPath(), error);
+  ASSERT_TRUE(list) << error;
+  auto& scenes = engine.AddSystem(std::make_unique<SceneSystem>(engine, std::move(*list)));
+  ASSERT_TRUE(scenes.LoadNow(0));
+  GameObject* kept = engine.Find("Analytics");
+  ASSERT_NE(kept, nullptr);
+  SceneManager::LoadScene(1);
+  engine.Frame(kDt);
+  EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
+  EXPECT_EQ(engine.Find("StartObject"), nullptr);
+  EXPECT_EQ(engine.Find("Analytics"), kept);
+  EXPECT_NE(engine.Find("AnalyticsChild"), nullptr);
+  EXPECT_EQ(kept->GetComponent<Marker>()->awakeCount, 1) << "kept, not built again";
 }

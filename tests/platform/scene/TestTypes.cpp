@@ -26,6 +26,11 @@ namespace {
 }();
 }  // namespace
 
+std::vector<platform::SceneCheckView::Pose>& Spotter::Seen() {
+  static std::vector<platform::SceneCheckView::Pose> seen;
+  return seen;
+}
+
 }  // namespace scenetest
 
 using scenetest::Everything;
@@ -69,3 +74,29 @@ DOORSTEP_TYPE(Everything) {
       .Field("onUse", &Everything::onUse);
 }
 DOORSTEP_REGISTER_AT_START(Everything);
+
+using scenetest::Gauge;
+using scenetest::Solo;
+using scenetest::SoloVariant;
+using scenetest::Spotter;
+
+DOORSTEP_TYPE(Gauge) {
+  r.Field("steps", &Gauge::steps).Range(0, 16).Field("angle", &Gauge::angle).Range(0, 360);
+  r.Field("delay", &Gauge::delay).Above(0);
+}
+DOORSTEP_REGISTER_AT_START(Gauge);
+DOORSTEP_TYPE(Solo) { r.OnePerObject(); }
+DOORSTEP_REGISTER_AT_START(Solo);
+DOORSTEP_TYPE(SoloVariant) { r.Base<Solo>(); }
+DOORSTEP_REGISTER_AT_START(SoloVariant);
+DOORSTEP_TYPE(Spotter) {
+  r.Field("reach", &Spotter::reach).CheckInScene([](const Spotter& s, const platform::SceneCheckView& scene) {
+    const auto pose = scene.PoseOf(s);
+    Spotter::Seen().push_back(pose);
+    const auto* anchor = scene.FirstNamed<Marker>("Anchor");
+    if (!anchor) return std::string();
+    const float d = glm::distance(scene.PoseOf(*anchor).position, pose.position);
+    return d <= s.reach ? std::string() : "too far from the anchor: " + std::to_string(static_cast<int>(d));
+  });
+}
+DOORSTEP_REGISTER_AT_START(Spotter);

@@ -8,6 +8,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneCheckView.h"
 #include "platform/scene/MethodBinding.h"
 
 namespace scenetest {
@@ -61,6 +62,26 @@ class Everything : public platform::Behaviour {
   std::vector<platform::GameObject*> group;
   std::shared_ptr<Note> note;
   platform::MethodBinding onUse;
+};
+
+/// Number fields with ranges: steps 0 .. 16, angle 0 .. 360, delay above 0.
+class Gauge : public platform::Behaviour {
+ public:
+  int steps = 1;
+  float angle = 90.0f;
+  double delay = 1.0;
+};
+
+/// Allowed once per object, as is a class derived from it.
+class Solo : public platform::Behaviour {};
+class SoloVariant : public Solo {};
+
+/// Checked where the scene puts it: refused further than reach from the first object named
+/// "Anchor" (when there is one). Each check records the pose the loader saw.
+class Spotter : public platform::Behaviour {
+ public:
+  float reach = 5.0f;
+  static std::vector<platform::SceneCheckView::Pose>& Seen();
 };
 
 }  // namespace scenetest

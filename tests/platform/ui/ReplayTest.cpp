@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 #include "UIFixture.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Joystick.h"
+#include "tests/support/TempFolder.h"
 
 namespace platform {
 namespace {
@@ -23,9 +23,8 @@ class JoystickReader : public Behaviour {
 using Replay = testing_support::UIFixture;
 
 TEST_F(Replay, InputFileMovesTheJoystickOnTheFramesItNames) {
-  const auto dir = std::filesystem::temp_directory_path() / ("doorstep_replay_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "walk.jsonl").string();
+  const TempFolder dir("doorstep-replay");
+  const std::string path = dir / "walk.jsonl";
   std::ofstream(path) << "{\"time\":0.5,\"joystick\":[0,1]}\n"
                          "{\"time\":1.0,\"joystick\":[-1,0]}\n"
                          "{\"time\":1.5,\"joystick\":[0,0]}\n";
@@ -46,7 +45,6 @@ TEST_F(Replay, InputFileMovesTheJoystickOnTheFramesItNames) {
     Vector2 value;
   } expected[] = {{25, {0, 0}}, {26, {0, 1}}, {50, {0, 1}}, {51, {-1, 0}}, {75, {-1, 0}}, {76, {0, 0}}};
   for (const auto& e : expected) EXPECT_EQ(reader.byFrame.at(e.frame), e.value) << "frame " << e.frame;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

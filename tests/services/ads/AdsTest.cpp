@@ -16,6 +16,9 @@
 #include "platform/system/Trace.h"
 #include "services/ads/AdsManager.h"
 #include "services/ads/ConscentPopup.h"
+#include "services/ads/GoogleMobileAdsMediationScript.h"
+#include "game/ui/MainMenu.h"
+#include "tests/platform/sdk/SdkRun.h"
 
 using namespace platform;
 
@@ -43,36 +46,86 @@ class TraceFile {
   std::string path_;
 };
 
+// The ads manager object as the start-up scene places it: the controller beside the facade.
+AdsManager& AddAdsManager(Engine& engine, GameObject* parent, bool active) {
+  GameObject& object = engine.CreateObject("AdsManager", parent, active);
+  auto& controller = object.AddComponent<GoogleMobileAdsMediationScript>();
+  auto& facade = object.AddComponent<AdsManager>();
+  facade.admobscript = &controller;
+  return facade;
+}
+
 TEST(AdsManager, IsTheSharedFacadeOnceSwitchedOnAndSurvivesSceneLoads) {
   Engine engine;
-  GameObject& object = engine.CreateObject("AdsManager", nullptr, false);
-  object.AddComponent<AdsManager>();
+  LogCapture log;
+  AdsManager& facade = AddAdsManager(engine, nullptr, false);
   EXPECT_FALSE(AdsManager::AdsM) << "placed inactive: no facade yet";
-  object.SetActive(true);
+  EXPECT_EQ(log.Count("*** Ad Manager Instance Created"), 0);
+  facade.gameObject().SetActive(true);
   ASSERT_TRUE(AdsManager::AdsM);
-  EXPECT_TRUE(engine.SurvivesLoads(object));
+  EXPECT_EQ(log.Count("*** Ad Manager Instance Created"), 1);
+  EXPECT_TRUE(engine.SurvivesLoads(facade.gameObject()));
 
-  TraceFile trace;
-  AdsManager::AdsM->RequestBanner();
-  EXPECT_NE(trace.Text().find(R"("event":"ad","request":"banner")"), std::string::npos);
-
-  engine.Destroy(object);
+  engine.Destroy(facade.gameObject());
   engine.Frame(kDt);
   EXPECT_FALSE(AdsManager::AdsM) << "callers test it, so it must not outlive its object";
+}
+
+TEST(AdsManager, ASecondFacadeLeavesTheSharedOneOnTheFirst) {
+  Engine engine;
+  LogCapture log;
+  AdsManager& first = AddAdsManager(engine, nullptr, true);
+  AdsManager& second = AddAdsManager(engine, nullptr, true);
+  EXPECT_EQ(AdsManager::AdsM.get(), &first);
+  EXPECT_EQ(log.Count("*** Ad Manager Instance Created"), 2) << "logged in either case";
+  engine.Destroy(second.gameObject());
+  engine.Frame(kDt);
+  EXPECT_EQ(AdsManager::AdsM.get(), &first) << "the second going away leaves the first in place";
 }
 
 TEST(AdsManager, UnderTheClientManagerItLeavesSurvivalToItsRoot) {
   Engine engine;
   GameObject& client = engine.CreateObject("ClientManager", nullptr, false);
-  GameObject& ads = engine.CreateObject("AdsManager", &client, false);
-  ads.AddComponent<AdsManager>();
+  AdsManager& ads = AddAdsManager(engine, &client, false);
   engine.DontDestroyOnLoad(client);  // as the client does for itself
   client.SetActive(true);
   LogCapture log;
-  ads.SetActive(true);
+  ads.gameObject().SetActive(true);
   EXPECT_TRUE(AdsManager::AdsM);
-  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"*** Ad Manager Instance Created"}) << "no warning about the root";
   EXPECT_TRUE(engine.SurvivesLoads(client));
+}
+
+TEST(AdsManager, WithoutAnInterstitialItSaysSoAndLeavesTheNetworkAlone) {
+  // No SDK at all: the facade must not reach past its own loaded-check.
+  Engine engine;
+  PlayerPrefs::OpenInMemory();
+  AdsManager& facade = AddAdsManager(engine, nullptr, true);
+  engine.Frame(kDt);
+  LogCapture log;
+  facade.ShowInterstitial();
+  facade.ShowRewardedVideo();
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"Interstitial Not Loaded Yet"});
+  EXPECT_FALSE(facade.HasRewardedVideo());
+  EXPECT_FALSE(facade.HasAdmobRewardedVideo());
+  facade.ShowAdmobRewardedVideo();
+  EXPECT_EQ(log.Count("Rewarded ad is not ready yet"), 1) << "asked without the check, the controller answers";
+  PlayerPrefs::Close();
+}
+
+TEST(AdsManager, TheMenuAsksForTheBannerOnceOnTheFirstPollAfterActivation) {
+  SdkRun run;
+  PlayerPrefs::SetString("AndriodBanner", "ca-app-pub-0000000000000000/1111111111");
+  GameObject& client = run.engine->CreateObject("ClientManager", nullptr, false);
+  AdsManager& facade = AddAdsManager(*run.engine, &client, false);
+  run.engine->CreateObject("Canvas").AddComponent<MainMenu>();
+  client.SetActive(true);
+  run.Frames(60);  // the menu polls every 0.5 s meanwhile
+  EXPECT_EQ(run.Count({{"event", "ad"}, {"format", "banner"}, {"call", "create"}}), 0u);
+  facade.gameObject().SetActive(true);
+  run.Frames(120);
+  EXPECT_EQ(run.Count({{"event", "ad"}, {"format", "banner"}, {"call", "create"}}), 1u);
+  EXPECT_EQ(run.Count({{"event", "ad"}, {"format", "banner"}, {"raised", "loaded"}}), 1u);
 }
 
 class Consent : public ::testing::Test {

@@ -1,0 +1,16 @@
+#include "platform/sdk/StandInBannerView.h"
+
+namespace platform {
+
+void StandInBannerView::Deliver(AdEventKind kind, const AdError& error, const Reward& /*reward*/) {
+  switch (kind) {
+    case AdEventKind::Loaded: OnAdLoaded.Raise(); break;
+    case AdEventKind::FailedToLoad: OnAdFailedToLoad.Raise(error); break;
+    case AdEventKind::Opening: OnAdOpening.Raise(); break;
+    case AdEventKind::Closed: OnAdClosed.Raise(); break;
+    case AdEventKind::LeavingApplication: OnAdLeavingApplication.Raise(); break;
+    default: break;  // a banner has no show or reward events
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the rate prompt.
+
+void RegisterEngagementTypes();
