@@ -2,6 +2,7 @@
 // Run with 0 and N idle objects; the difference over N is what one idle object costs a frame.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,8 +27,8 @@ void IdleSceneFrame(benchmark::State& state) {
   engine.AddSystem(std::make_unique<platform::AnimatorSystem>());
   engine.AddSystem(std::make_unique<platform::AudioSystem>(platform::AudioSettings{}));
   std::string error;
-  auto controller = platform::AnimatorController::LoadFile(
-      std::string(DOORSTEP_SOURCE_DIR) + "/content/animators/Player.json", error);
+  const std::filesystem::path file = std::filesystem::path(DOORSTEP_SOURCE_DIR) / "content/animators/Player.json";
+  auto controller = platform::AnimatorController::LoadFile(file.string(), error);
   const int idle = static_cast<int>(state.range(0));
   for (int i = 0; i < idle; i += 2) {
     auto& prop = engine.CreateObject("Prop" + std::to_string(i));

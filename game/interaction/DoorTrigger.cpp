@@ -9,7 +9,7 @@ DOORSTEP_TYPE(DoorTrigger) { r.Field("door", &DoorTrigger::door).Required(); }
 
 void DoorTrigger::OnTriggerEnter(platform::Collider& other) {
   if (!other.gameObject().CompareTag("AI")) return;
-  platform::Log::Info("DoorOpen");
+  platform::Log::Debug("DoorOpen");
   if (door) door->DoorOpen();
 }
 

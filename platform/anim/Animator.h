@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/anim/AnimatorBindings.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/AnimatorStateInfo.h"
 #include "platform/core/Behaviour.h"
@@ -61,7 +62,6 @@ class Animator : public Behaviour {
   int GetInteger(std::string_view name);
   float GetFloat(int id);
   float GetFloat(std::string_view name);
-  bool HasParameter(int id);
   /// Every parameter with its current value, in the controller's order.
   const std::vector<AnimatorParameter>& parameters();
   /// nullptr when the controller has no such parameter (never logs).
@@ -125,11 +125,6 @@ class Animator : public Behaviour {
     double prevTime = 0;  // before the last advance
     bool fresh = true;    // not advanced since entered
   };
-  struct Target;
-  struct TargetDeleter {
-    void operator()(Target* t) const;
-  };
-
   bool EnsureInitialized();
   void Initialize();
   AnimatorParameter* Param(int id, std::string_view name, AnimatorParameterType type, const char* use);
@@ -157,10 +152,7 @@ class Animator : public Behaviour {
   double transitionDuration_ = 0;
   std::unordered_set<int> warned_;
 
-  std::vector<std::unique_ptr<Target, TargetDeleter>> targets_;
-  std::vector<std::vector<int>> clipCurveOf_;  // [clip][target] -> curve index or -1
-  std::vector<float> snapshot_;                // target values when the transition began
-  bool bound_ = false;
+  AnimatorBindings bindings_;
 
   Vector3 deltaPosition_{0.0f};
   Quaternion deltaRotation_{1, 0, 0, 0};

@@ -67,8 +67,8 @@ class AnimatorController {
   int FindState(std::string_view name) const;
   int FindParameter(int id) const;
 
-  /// Reads a controller from JSON text; on failure returns nullptr and an error naming
-  /// `source` and the place (line:column for syntax, a JSON pointer for content).
+  /// Reads a controller from JSON text; on failure returns nullptr and the line
+  /// "SOURCE:LINE:COLUMN: reason" (StrictJson's rules: unknown and duplicate keys are refused).
   static std::shared_ptr<AnimatorController> Parse(std::string_view text, const std::string& source,
                                                    std::string& error);
   static std::shared_ptr<AnimatorController> LoadFile(const std::string& path, std::string& error);

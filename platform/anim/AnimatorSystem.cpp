@@ -8,7 +8,7 @@ namespace platform {
 
 template <class Pick>
 void AnimatorSystem::AdvanceAll(Pick pick) {
-  LiveSet<Animator>::CopyInSceneOrder(live_);
+  LiveSet<Animator>::CopyAll(live_);
   for (Animator* a : live_) {
     // An earlier animator's event may have switched this one off.
     if (!a->isActiveAndEnabled() || a->isDestroyed()) continue;

@@ -1,5 +1,5 @@
 #pragma once
-// Advances every live animator in scene order: with the frame, or inside each physics step.
+// Advances every live animator in the order they came alive: with the frame, or inside each physics step.
 #include <vector>
 
 #include "platform/core/EngineSystem.h"

@@ -32,7 +32,7 @@ AudioSystem* AudioSystem::Active() { return gActive; }
 
 void AudioSystem::AdvanceFrame(float /*deltaTime*/) {
   const double now = Time::unscaledTime();
-  LiveSet<AudioSource>::CopyInSceneOrder(live_);
+  LiveSet<AudioSource>::CopyAll(live_);
   for (AudioSource* s : live_) s->Advance(now);
 }
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/audio/AlsaErrors.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 
@@ -48,6 +49,7 @@ struct MixerDevice::Chunks {
 MixerDevice::MixerDevice() : chunks_(std::make_unique<Chunks>()) {}
 
 std::unique_ptr<SoundDevice> MixerDevice::Open(const AudioSettings& settings, std::string& error) {
+  AlsaErrors::SendToDebugLog();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

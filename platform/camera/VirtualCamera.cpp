@@ -1,9 +1,8 @@
 #include "platform/camera/VirtualCamera.h"
 
-#include <algorithm>
-
 #include "platform/camera/CameraExtension.h"
 #include "platform/camera/CameraTransposer.h"
+#include "platform/core/LiveSet.h"
 #include "platform/core/Reflect.h"
 
 namespace platform {
@@ -15,24 +14,17 @@ DOORSTEP_TYPE(VirtualCamera) {
       .Field("priority", &VirtualCamera::priority);
 }
 
-namespace {
-std::vector<VirtualCamera*>& LiveCameras() {
-  static std::vector<VirtualCamera*> cameras;
-  return cameras;
-}
-}  // namespace
+VirtualCamera::~VirtualCamera() { LiveSet<VirtualCamera>::Leave(*this); }
 
-VirtualCamera::~VirtualCamera() { std::erase(LiveCameras(), this); }
-
-const std::vector<VirtualCamera*>& VirtualCamera::All() { return LiveCameras(); }
+const std::vector<VirtualCamera*>& VirtualCamera::All() { return LiveSet<VirtualCamera>::All(); }
 
 void VirtualCamera::OnEnable() {
-  LiveCameras().push_back(this);
+  LiveSet<VirtualCamera>::Join(*this);
   // A camera coming (back) to life starts where it belongs rather than sweeping in from its last place.
   if (CameraTransposer* body = GetTransposer()) body->Reset();
 }
 
-void VirtualCamera::OnDisable() { std::erase(LiveCameras(), this); }
+void VirtualCamera::OnDisable() { LiveSet<VirtualCamera>::Leave(*this); }
 
 CameraTransposer* VirtualCamera::GetTransposer() const { return gameObject().GetComponent<CameraTransposer>(); }
 

@@ -25,7 +25,7 @@ class VirtualCamera : public Behaviour {
   Ref<Transform> lookAt;
   /// Added to the look-at target's position, in world axes.
   Vector3 lookAtOffset{0, 1, 0};
-  /// The brain takes the live camera with the highest priority (the earliest on a tie).
+  /// The brain takes the live camera with the highest priority (the earliest to come alive on a tie).
   int priority = 10;
 
   /// The body component on this object, or nullptr.
@@ -34,7 +34,7 @@ class VirtualCamera : public Behaviour {
   const CameraState& UpdateCameraState(float deltaTime);
   const CameraState& state() const { return state_; }
 
-  /// Live virtual cameras in the order they came alive.
+  /// Live virtual cameras, in the order they came alive.
   static const std::vector<VirtualCamera*>& All();
 
   void OnEnable() override;

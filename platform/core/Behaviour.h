@@ -62,8 +62,6 @@ class Behaviour : public Component {
   bool CallMethod(std::string_view method, const MethodArg& arg = {});
   /// The registered class of this behaviour (nullptr when it is not registered).
   const TypeInfo* typeInfo() const;
-  /// Its place in scene order, valid while Engine::SceneOrderVersion() has not moved on.
-  std::size_t sceneIndex() const { return sceneIndex_; }
 
  private:
   friend class Engine;
@@ -75,7 +73,6 @@ class Behaviour : public Component {
   bool destroyNotified_ = false;
   static constexpr unsigned char kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
   unsigned char missingHooks_ = 0;
-  std::size_t sceneIndex_ = 0;
   std::vector<std::weak_ptr<RoutineState>> routines_;
 };
 

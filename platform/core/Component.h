@@ -25,9 +25,6 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
-  /// Called by the engine when the component joins an object, before any hook.
-  virtual void OnAttached() {}
-
  private:
   friend class GameObject;
   friend class Engine;

@@ -15,8 +15,6 @@ namespace platform {
 namespace {
 
 Engine* gCurrent = nullptr;
-// Shared by every engine, so a version seen in one engine never matches one of the next.
-unsigned long long gOrderVersion = 0;
 
 }  // namespace
 
@@ -123,11 +121,6 @@ const std::vector<GameObject*>& Engine::SceneObjects() const {
   return sceneObjects_;
 }
 
-unsigned long long Engine::SceneOrderVersion() const {
-  RebuildOrderIfDirty();
-  return orderVersion_;
-}
-
 GameObject* Engine::Find(std::string_view name) const {
   for (GameObject* o : SceneObjects())
     if (o->activeInHierarchy_ && o->name_ == name) return o;
@@ -165,11 +158,8 @@ void Engine::OnEnabledChanged(Behaviour& behaviour) {
   RefreshBehaviour(behaviour);
 }
 
-void Engine::OnHierarchyChanged() { MarkOrderDirty(); }
-
 void Engine::OnComponentAdded(Component& component) {
   MarkOrderDirty();
-  component.OnAttached();
   if (auto* b = dynamic_cast<Behaviour*>(&component)) OnEnabledChanged(*b);
 }
 
@@ -292,17 +282,13 @@ void Engine::RebuildOrderIfDirty() const {
   if (!orderDirty_) return;
   orderDirty_ = false;
   hookListsDirty_ = true;
-  orderVersion_ = ++gOrderVersion;
   sceneObjects_.clear();
   sceneObjects_.reserve(objects_.size());
   for (GameObject* r : roots_) CollectScene(*r, sceneObjects_);
   order_.clear();
   for (GameObject* o : sceneObjects_)
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        b->sceneIndex_ = order_.size();
-        order_.push_back(b);
-      }
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) order_.push_back(b);
 }
 
 template <class Hook>

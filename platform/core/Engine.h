@@ -72,9 +72,6 @@ class Engine {
   }
   /// How many times FindObject(s)OfType has scanned the scene, so tests can hold frames to none.
   unsigned long long sceneScans() const { return sceneScans_; }
-  /// Moves on whenever scene order changes (in any engine), and brings every behaviour's
-  /// sceneIndex() up to date.
-  unsigned long long SceneOrderVersion() const;
 
   /// Calls OnApplicationPause(paused) on every live behaviour in scene order (the input layer
   /// does, at frame step 1, when the application is sent to the background or comes back).
@@ -132,7 +129,6 @@ class Engine {
   // Called by GameObject and Behaviour when their state changes.
   void OnActiveChanged(GameObject& object);
   void OnEnabledChanged(Behaviour& behaviour);
-  void OnHierarchyChanged();
   void OnComponentAdded(Component& component);
   bool ReparentObject(GameObject& child, GameObject* newParent);
 
@@ -164,7 +160,6 @@ class Engine {
   mutable std::vector<Behaviour*> order_;
   mutable bool orderDirty_ = true;
   mutable bool hookListsDirty_ = true;
-  mutable unsigned long long orderVersion_ = 0;
   mutable unsigned long long sceneScans_ = 0;
   // Behaviours whose class has the hook, in scene order; only rebuilt between passes.
   HookList fixedUpdates_{{}, Behaviour::kNoFixedUpdate};

@@ -1,55 +1,40 @@
 #pragma once
-// The live instances of one behaviour class, in scene order, so a system's frame needs no scene walk.
+// The live instances of one behaviour class, so a system's frame needs no scene walk.
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/Engine.h"
-
 namespace platform {
 
-/// Members join in OnEnable and leave in OnDisable and their destructor. The order is sorted
-/// again only after scene order changed, so a frame with an unchanged scene costs one check.
+/// Members join in OnEnable and leave in OnDisable and their destructor; joining twice is joining
+/// once. Every system reads its set in the order its members came alive (see platform/README.md,
+/// "Live sets"): one that leaves and comes back is last.
 template <class T>
 class LiveSet {
  public:
   static void Join(T& item) {
-    State& s = state();
-    if (std::find(s.items.begin(), s.items.end(), &item) != s.items.end()) return;
-    s.items.push_back(&item);
-    s.version = 0;  // no engine's version is ever 0
+    std::vector<T*>& v = items();
+    if (std::find(v.begin(), v.end(), &item) == v.end()) v.push_back(&item);
   }
   static void Leave(T& item) {
-    State& s = state();
-    auto it = std::find(s.items.begin(), s.items.end(), &item);
-    if (it != s.items.end()) s.items.erase(it);
+    std::vector<T*>& v = items();
+    // erase keeps the others in their order.
+    if (auto it = std::find(v.begin(), v.end(), &item); it != v.end()) v.erase(it);
   }
   static bool Contains(const T& item) {
-    const State& s = state();
-    return std::find(s.items.begin(), s.items.end(), &item) != s.items.end();
+    const std::vector<T*>& v = items();
+    return std::find(v.begin(), v.end(), &item) != v.end();
   }
-  /// Copies the members in scene order into out: members may join or leave while the caller
-  /// runs their hooks, and nothing is freed before the frame's end.
-  static void CopyInSceneOrder(std::vector<T*>& out) {
-    State& s = state();
-    out.clear();
-    if (s.items.empty() || !Engine::Exists()) return;
-    const unsigned long long version = Engine::Current().SceneOrderVersion();
-    if (version != s.version) {
-      std::stable_sort(s.items.begin(), s.items.end(),
-                       [](const T* a, const T* b) { return a->sceneIndex() < b->sceneIndex(); });
-      s.version = version;
-    }
-    out.assign(s.items.begin(), s.items.end());
-  }
+  /// The members, valid until the next Join or Leave: for readers that call no hooks (drawing,
+  /// picking a camera).
+  static const std::vector<T*>& All() { return items(); }
+  /// Copies the members into out, for callers that run their hooks: members may join or leave
+  /// meanwhile, and nothing is freed before the frame's end.
+  static void CopyAll(std::vector<T*>& out) { out.assign(items().begin(), items().end()); }
 
  private:
-  struct State {
-    std::vector<T*> items;
-    unsigned long long version = 0;
-  };
-  static State& state() {
-    static State s;
-    return s;
+  static std::vector<T*>& items() {
+    static std::vector<T*> v;
+    return v;
   }
 };
 

@@ -27,9 +27,10 @@ class ListenerSink final : public spdlog::sinks::base_sink<std::mutex> {
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
-    LogLevel level = msg.level >= spdlog::level::err    ? LogLevel::Error
-                     : msg.level == spdlog::level::warn ? LogLevel::Warning
-                                                        : LogLevel::Info;
+    LogLevel level = msg.level >= spdlog::level::err     ? LogLevel::Error
+                     : msg.level == spdlog::level::warn  ? LogLevel::Warning
+                     : msg.level <= spdlog::level::debug ? LogLevel::Debug
+                                                         : LogLevel::Info;
     std::string_view text(msg.payload.data(), msg.payload.size());
     std::map<int, Log::Listener> copy;
     {
@@ -52,8 +53,9 @@ struct LogState {
   std::shared_ptr<spdlog::logger> logger;
   LogState() {
     console->set_pattern("[%l] %v");
+    console->set_level(spdlog::level::info);  // debug lines are for the trace
     logger = std::make_shared<spdlog::logger>("doorstep", spdlog::sinks_init_list{console, listeners});
-    logger->set_level(spdlog::level::info);
+    logger->set_level(spdlog::level::debug);
     logger->flush_on(spdlog::level::warn);
   }
 };
@@ -65,6 +67,7 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return spdlog::level::debug;
     case LogLevel::Warning: return spdlog::level::warn;
     case LogLevel::Error: return spdlog::level::err;
     default: return spdlog::level::info;
@@ -77,12 +80,12 @@ namespace Log {
 // Lines carry paths, names and values from files and the command line: each stays one line, and
 // no terminal sequence in them reaches the console.
 void Write(LogLevel level, std::string_view line) { State().logger->log(ToSpd(level), "{}", Printable(line)); }
+void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
 void Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Error(std::string_view line) { Write(LogLevel::Error, line); }
 int AddListener(Listener listener) { return State().listeners->Add(std::move(listener)); }
 void RemoveListener(int id) { State().listeners->Remove(id); }
-void SetConsoleLevel(LogLevel level) { State().console->set_level(ToSpd(level)); }
 void SetConsoleEnabled(bool enabled) { State().console->set_level(enabled ? spdlog::level::info : spdlog::level::off); }
 }  // namespace Log
 

@@ -1,5 +1,6 @@
 #pragma once
-// The platform log: plain lines to stderr and to every listener (the trace, test captures).
+// The platform log: plain lines to stderr and to every listener (the trace, test captures);
+// debug lines (what happens every start-up or every door) reach the listeners only.
 // Every line is written through Printable: control characters and invalid UTF-8 come out escaped.
 #include <functional>
 #include <string>
@@ -7,9 +8,11 @@
 
 namespace platform {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 namespace Log {
+/// Kept by the trace and test captures, never printed.
+void Debug(std::string_view line);
 void Info(std::string_view line);
 void Warning(std::string_view line);
 void Error(std::string_view line);
@@ -19,8 +22,7 @@ using Listener = std::function<void(LogLevel, std::string_view)>;
 /// Listeners run on the thread that logged; returns an id for RemoveListener.
 int AddListener(Listener listener);
 void RemoveListener(int id);
-/// Lines below this level are not printed to stderr (listeners still get every line).
-void SetConsoleLevel(LogLevel level);
+/// Whether info, warning and error lines are printed to stderr (listeners get every line).
 void SetConsoleEnabled(bool enabled);
 }  // namespace Log
 

@@ -1,153 +1,70 @@
 #include "platform/input/ScriptedInput.h"
 
 #include <cmath>
-#include <cstdint>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/Printable.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/StrictJson.h"
 
 namespace platform {
 namespace {
 
-using Json = nlohmann::json;
+using Node = StrictJson::Node;
 
-// Accepts a number that fits a double and is finite; JSON integers count as numbers.
-bool FiniteNumber(const Json& j, double& out) {
-  if (!j.is_number()) return false;
-  out = j.get<double>();
-  return std::isfinite(out);
-}
+constexpr StrictJson::Limits kLineLimits{ScriptedInput::MaxLineBytes, 8};
+constexpr std::string_view kLineKeys[] = {"time", "joystick", "press", "key", "app", "down"};
 
-std::string Trimmed(std::string_view s) {
-  const auto begin = s.find_first_not_of(" \t\r");
-  if (begin == std::string_view::npos) return {};
-  const auto end = s.find_last_not_of(" \t\r");
-  return std::string(s.substr(begin, end - begin + 1));
-}
+// One line to one action; refusals go through the node, with the line's place in the file.
+void ReadAction(const Node& root, ScriptedAction& action) {
+  const auto line = root.Members(kLineKeys, "an input line");
+  const Node time = line.Require("time");
+  if (!time.isNumber() || time.Number() < 0.0) time.Fail("expected a number of seconds, 0 or more");
+  action.time = time.Number();
+  const auto joystick = line.Find("joystick"), press = line.Find("press"), key = line.Find("key"),
+             app = line.Find("app");
+  const int actions = int{joystick.has_value()} + int{press.has_value()} + int{key.has_value()} + int{app.has_value()};
+  if (actions == 0) root.Fail("no action (expected one of \"joystick\", \"press\", \"key\", \"app\")");
+  if (actions > 1) root.Fail("more than one action on one line");
+  const auto down = line.Find("down");
+  if (down && !key) down->Fail("\"down\" belongs to a \"key\" action");
 
-bool ReadAction(const Json& j, ScriptedAction& action, std::string& reason);
-
-// One line to one action; false with a reason (without the location) on a fault. Every
-// exception of the JSON library ends here as a reason.
-bool ParseLine(const std::string& text, ScriptedAction& action, std::string& reason) {
-  Json j;
-  try {
-    j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    reason = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
-    return false;
-  } catch (const Json::out_of_range& e) {
-    // 1e999, 1e400 or a 400-digit integer: no double holds it. The message quotes the number,
-    // shortened here when it is long.
-    std::string what = e.what();
-    if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
-    if (auto open = what.find('\''), close = what.rfind('\''); open != std::string::npos && close > open + 25)
-      what = what.substr(0, open + 21) + "..." + what.substr(close);
-    reason = "not valid JSON (" + what + ")";
-    return false;
-  } catch (const std::exception& e) {
-    reason = std::string("not valid JSON (") + e.what() + ")";
-    return false;
-  }
-  try {
-    return ReadAction(j, action, reason);
-  } catch (const std::exception& e) {
-    reason = e.what();
-    return false;
-  }
-}
-
-bool ReadAction(const Json& j, ScriptedAction& action, std::string& reason) {
-  if (!j.is_object()) {
-    reason = "expected a JSON object";
-    return false;
-  }
-  if (!j.contains("time")) {
-    reason = "missing \"time\"";
-    return false;
-  }
-  if (!FiniteNumber(j["time"], action.time) || action.time < 0.0) {
-    reason = "\"time\" must be a number of seconds, 0 or more";
-    return false;
-  }
-  int actions = 0;
-  for (const auto& [key, value] : j.items()) {
-    if (key == "time" || key == "down") continue;
-    if (key == "joystick" || key == "press" || key == "key" || key == "app") {
-      ++actions;
-      continue;
-    }
-    reason = "unknown field \"" + key + "\"";
-    return false;
-  }
-  if (actions != 1) {
-    reason = actions == 0 ? "no action (expected one of \"joystick\", \"press\", \"key\", \"app\")"
-                          : "more than one action on one line";
-    return false;
-  }
-  if (j.contains("down") && !j.contains("key")) {
-    reason = "\"down\" belongs to a \"key\" action";
-    return false;
-  }
-
-  if (j.contains("joystick")) {
-    const Json& v = j["joystick"];
-    double x = 0, y = 0;
-    if (!v.is_array() || v.size() != 2 || !FiniteNumber(v[0], x) || !FiniteNumber(v[1], y) || std::abs(x) > 1.0 ||
-        std::abs(y) > 1.0) {
-      reason = "\"joystick\" must be [x, y] with each value from -1 to 1";
-      return false;
-    }
+  if (joystick) {
+    const auto xy = joystick->isArray() ? joystick->Elements() : std::vector<Node>{};
+    const bool fits = xy.size() == 2 && xy[0].isNumber() && xy[1].isNumber() && std::abs(xy[0].Number()) <= 1.0 &&
+                      std::abs(xy[1].Number()) <= 1.0;
+    if (!fits) joystick->Fail("expected [x, y] with each value from -1 to 1");
     action.kind = ScriptedAction::Kind::Joystick;
-    action.joystick = {static_cast<float>(x), static_cast<float>(y)};
-    return true;
+    action.joystick = {static_cast<float>(xy[0].Number()), static_cast<float>(xy[1].Number())};
+    return;
   }
-  if (j.contains("press")) {
-    const Json& v = j["press"];
-    if (!v.is_string() || v.get<std::string>().empty()) {
-      reason = "\"press\" must be the name of the button's object";
-      return false;
-    }
+  if (press) {
+    if (!press->isString() || press->String().empty()) press->Fail("expected the name of the button's object");
     action.kind = ScriptedAction::Kind::Press;
-    action.button = v.get<std::string>();
-    return true;
+    action.button = press->String();
+    return;
   }
-  if (j.contains("app")) {
-    const Json& v = j["app"];
-    if (!v.is_string() || (v.get<std::string>() != "pause" && v.get<std::string>() != "resume")) {
-      reason = "\"app\" must be \"pause\" or \"resume\"";
-      return false;
-    }
+  if (app) {
+    if (!app->isString() || (app->String() != "pause" && app->String() != "resume"))
+      app->Fail("expected \"pause\" or \"resume\"");
     action.kind = ScriptedAction::Kind::App;
-    action.paused = v.get<std::string>() == "pause";
-    return true;
+    action.paused = app->String() == "pause";
+    return;
   }
-  const Json& k = j["key"];
-  std::optional<KeyCode> key;
-  if (k.is_string()) {
-    key = KeyCodeFromName(k.get<std::string>());
-  } else if (k.is_number_unsigned() && k.get<std::uint64_t>() > std::uint64_t{INT64_MAX}) {
-    key = std::nullopt;
-  } else if (k.is_number_integer()) {
-    key = KeyCodeFromNumber(k.get<long long>());
+  std::optional<KeyCode> code;
+  if (key->isString()) {
+    code = KeyCodeFromName(key->String());
+  } else if (key->isInteger()) {
+    if (auto number = key->Int64()) code = KeyCodeFromNumber(*number);
   } else {
-    reason = "\"key\" must be a key name or a key code number";
-    return false;
+    key->Fail("expected a key name or a key code number");
   }
-  if (!key || *key == KeyCode::None) {
-    reason = "unknown key " + k.dump();
-    return false;
-  }
-  if (!j.contains("down") || !j["down"].is_boolean()) {
-    reason = "a \"key\" action needs \"down\": true or false";
-    return false;
-  }
+  if (!code || *code == KeyCode::None) key->Fail("unknown key " + key->Dump());
+  if (!down || !down->isBool()) (down ? *down : root).Fail("a \"key\" action needs \"down\": true or false");
   action.kind = ScriptedAction::Kind::Key;
-  action.key = *key;
-  action.down = j["down"].get<bool>();
-  return true;
+  action.key = *code;
+  action.down = down->Bool();
 }
 
 }  // namespace
@@ -179,26 +96,26 @@ std::unique_ptr<ScriptedInput> ScriptedInput::Parse(std::string_view text, const
     const std::string_view raw = text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNumber;
-    const auto where = [&] { return Printable(path) + ":" + std::to_string(lineNumber) + ": "; };
     if (raw.size() > MaxLineBytes) {
-      error = where() + "line longer than " + std::to_string(MaxLineBytes) + " bytes";
+      error = Printable(path) + ":" + std::to_string(lineNumber) + ":1: line longer than " +
+              std::to_string(MaxLineBytes) + " bytes";
       return nullptr;
     }
-    const std::string line = Trimmed(raw);
-    if (line.empty() || line[0] == '#') continue;
+    const std::size_t begin = raw.find_first_not_of(" \t\r");
+    if (begin == std::string_view::npos || raw[begin] == '#') continue;
     ScriptedAction action;
     action.line = lineNumber;
-    std::string reason;
-    if (!ParseLine(line, action, reason)) {
-      error = where() + Printable(reason);
-      return nullptr;
-    }
-    if (!script->actions_.empty() && action.time < script->actions_.back().time) {
-      std::ostringstream msg;
-      msg << "time " << action.time << " is earlier than the line before (" << script->actions_.back().time << ")";
-      error = where() + msg.str();
-      return nullptr;
-    }
+    const ScriptedAction* before = script->actions_.empty() ? nullptr : &script->actions_.back();
+    const auto read = [&](const Node& root) {
+      ReadAction(root, action);
+      if (before && action.time < before->time) {
+        std::ostringstream msg;
+        msg << "time " << action.time << " is earlier than the line before (" << before->time << ")";
+        root.Members(kLineKeys, "an input line").Require("time").Fail(msg.str());
+      }
+    };
+    const TextPosition origin{static_cast<std::size_t>(lineNumber), begin + 1};
+    if (!StrictJson::Parse(raw.substr(begin), path, kLineLimits, read, error, origin)) return nullptr;
     script->actions_.push_back(std::move(action));
   }
   return script;

@@ -41,7 +41,7 @@ class ScriptedInput {
   static constexpr std::size_t MaxLineBytes = 4096;
 
   /// Reads and checks the whole file. On a fault returns nullptr and sets error to
-  /// "PATH:LINE: reason" (or "PATH: reason" when the file cannot be read).
+  /// "PATH:LINE:COLUMN: reason" (or "PATH: reason" when the file cannot be read).
   static std::unique_ptr<ScriptedInput> Load(const std::string& path, std::string& error);
   /// The same for text already in memory; path is only used in messages.
   static std::unique_ptr<ScriptedInput> Parse(std::string_view text, const std::string& path, std::string& error);

@@ -1,14 +1,10 @@
 #include "platform/physics/PhysicMaterial.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
-#include "platform/core/Printable.h"
-#include "platform/core/RegularFile.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/StrictJson.h"
 
 namespace platform {
 
@@ -20,7 +16,7 @@ DOORSTEP_ENUM(PhysicMaterialCombine) {
 }
 
 namespace {
-constexpr std::size_t kMaxFileBytes = 64 * 1024;  // a material is a handful of numbers
+constexpr StrictJson::Limits kLimits{64 * 1024, 32};  // a material is a handful of numbers
 
 int Priority(PhysicMaterialCombine m) {
   switch (m) {
@@ -62,74 +58,55 @@ float PhysicMaterial::Combine(float a, float b, PhysicMaterialCombine modeA, Phy
   return (a + b) * 0.5f;
 }
 
+namespace {
+
+// A material is named after its file unless it says otherwise.
+std::shared_ptr<PhysicMaterial> NamedAfter(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  auto material = std::make_shared<PhysicMaterial>(path.substr(slash == std::string::npos ? 0 : slash + 1));
+  if (const auto dot = material->name.rfind('.'); dot != std::string::npos) material->name.resize(dot);
+  return material;
+}
+
+void Read(const StrictJson::Node& root, PhysicMaterial& material) {
+  const auto file =
+      root.Members({"dynamicFriction", "staticFriction", "bounciness", "frictionCombine", "bounceCombine", "name"},
+                   "a physics material");
+  const auto amount = [&](const char* key, float& out) {
+    if (auto v = file.Find(key)) {
+      out = v->Float();
+      if (out < 0.0f) v->Fail("expected a number of at least 0");
+    }
+  };
+  amount("dynamicFriction", material.dynamicFriction);
+  amount("staticFriction", material.staticFriction);
+  amount("bounciness", material.bounciness);
+  material.bounciness = std::min(material.bounciness, 1.0f);
+  for (const char* key : {"frictionCombine", "bounceCombine"}) {
+    auto v = file.Find(key);
+    if (!v) continue;
+    PhysicMaterialCombine mode;
+    if (!ParseCombine(v->String(), mode)) v->Fail("expected one of Average, Minimum, Multiply, Maximum");
+    (std::string_view(key) == "frictionCombine" ? material.frictionCombine : material.bounceCombine) = mode;
+  }
+  if (auto v = file.Find("name")) material.name = v->String();
+}
+
+}  // namespace
+
 std::shared_ptr<PhysicMaterial> PhysicMaterial::FromJson(const std::string& text, const std::string& path,
                                                          std::string& error) {
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 9: ..." or out_of_range for 1e999.
-    std::string what = e.what();
-    if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
-    error = Printable(path + ": not valid JSON: " + what);
-    return nullptr;
-  }
-  if (!json.is_object()) {
-    error = Printable(path + ": expected an object at the top level");
-    return nullptr;
-  }
-  auto material = std::make_shared<PhysicMaterial>();
-  const auto slash = path.find_last_of('/');
-  material->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  if (const auto dot = material->name.rfind('.'); dot != std::string::npos) material->name.resize(dot);
-  for (auto it = json.begin(); it != json.end(); ++it) {
-    const std::string& key = it.key();
-    const auto& value = it.value();
-    if (key == "dynamicFriction" || key == "staticFriction" || key == "bounciness") {
-      // Past the float range the conversion would be undefined.
-      if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0 ||
-          value.get<double>() > std::numeric_limits<float>::max()) {
-        error = Printable(path + ": \"" + key + "\" must be a number of at least 0 and within the float range");
-        return nullptr;
-      }
-      const auto v = static_cast<float>(value.get<double>());
-      if (key == "dynamicFriction")
-        material->dynamicFriction = v;
-      else if (key == "staticFriction")
-        material->staticFriction = v;
-      else
-        material->bounciness = std::min(v, 1.0f);
-    } else if (key == "frictionCombine" || key == "bounceCombine") {
-      PhysicMaterialCombine mode;
-      if (!value.is_string() || !ParseCombine(value.get<std::string>(), mode)) {
-        error = Printable(path + ": \"" + key + "\" must be one of Average, Minimum, Multiply, Maximum");
-        return nullptr;
-      }
-      (key == "frictionCombine" ? material->frictionCombine : material->bounceCombine) = mode;
-    } else if (key == "name") {
-      if (!value.is_string()) {
-        error = Printable(path + ": \"name\" must be a string");
-        return nullptr;
-      }
-      material->name = value.get<std::string>();
-    } else {
-      error = Printable(path + ": unknown key \"" + key + "\"");
-      return nullptr;
-    }
-  }
-  return material;
+  auto material = NamedAfter(path);
+  const auto read = [&](const StrictJson::Node& root) { Read(root, *material); };
+  return StrictJson::Parse(text, path, kLimits, read, error) ? material : nullptr;
 }
 
 void PhysicMaterial::RegisterLoader() {
   Assets::RegisterLoader(AssetKind, [](const std::string& path, std::string& error) -> std::shared_ptr<void> {
-    std::string reason;
-    bool opened = false;
-    auto text = ReadRegularFile(path, kMaxFileBytes, reason, &opened);
-    if (!text) {
-      error = Printable(path + (opened ? ": cannot read the file: " + reason : std::string(": cannot open the file")));
-      return nullptr;
-    }
-    return FromJson(*text, path, error);
+    auto material = NamedAfter(path);
+    const auto read = [&](const StrictJson::Node& root) { Read(root, *material); };
+    if (!StrictJson::Load(path, "the physics material", kLimits, read, error)) return nullptr;
+    return material;
   });
 }
 

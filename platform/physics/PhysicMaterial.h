@@ -32,7 +32,7 @@ class PhysicMaterial {
 
   /// Reads a material from JSON text: {"dynamicFriction": 0.2, "staticFriction": 0.2,
   /// "bounciness": 0, "frictionCombine": "Multiply", "bounceCombine": "Average"}; every key
-  /// optional. On failure returns nullptr with the reason (naming path) in error.
+  /// optional, any other refused. On failure returns nullptr with "PATH:LINE:COLUMN: reason" in error.
   static std::shared_ptr<PhysicMaterial> FromJson(const std::string& text, const std::string& path, std::string& error);
   /// Registers the "PhysicMaterial" loader with Assets (done once at start-up; safe to repeat).
   static void RegisterLoader();

@@ -42,8 +42,6 @@ class PhysicsWorld {
                    int layerMask, bool triggers, RaycastHit& hit);
   void OverlapSphere(const Vector3& center, float radius, int layerMask, bool triggers, std::vector<Collider*>& out);
 
-  std::size_t colliderCount() const;
-  std::size_t bodyCount() const;
   /// Trigger pairs touching after the last step (their enter hooks sent).
   std::size_t touchingPairCount() const;
 

@@ -12,7 +12,7 @@ DOORSTEP_TYPE(Camera) {
   r.Field("backgroundColor", &Camera::backgroundColor);
 }
 
-Camera::~Camera() { LiveList<Camera>::Remove(this); }
+Camera::~Camera() { LiveSet<Camera>::Leave(*this); }
 
 Camera* Camera::main() {
   for (Camera* c : All())

@@ -2,7 +2,7 @@
 // A perspective view of the scene; the live one tagged "MainCamera" is what the window shows.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/render/LiveList.h"
+#include "platform/core/LiveSet.h"
 
 namespace platform {
 
@@ -18,7 +18,8 @@ class Camera : public Behaviour {
 
   /// The first live camera tagged "MainCamera", in the order cameras came alive; nullptr if none.
   static Camera* main();
-  static const std::vector<Camera*>& All() { return LiveList<Camera>::All(); }
+  /// Every live camera, in the order they came alive.
+  static const std::vector<Camera*>& All() { return LiveSet<Camera>::All(); }
 
   /// World to view space. The world is left-handed (+z forward); GL's view space looks down −z,
   /// so z is flipped here: looking along +z, +x lands on the right of the screen.
@@ -29,8 +30,8 @@ class Camera : public Behaviour {
   /// (negative behind it).
   Vector3 WorldToViewportPoint(const Vector3& world, float aspect) const;
 
-  void OnEnable() override { LiveList<Camera>::Add(this); }
-  void OnDisable() override { LiveList<Camera>::Remove(this); }
+  void OnEnable() override { LiveSet<Camera>::Join(*this); }
+  void OnDisable() override { LiveSet<Camera>::Leave(*this); }
 };
 
 }  // namespace platform

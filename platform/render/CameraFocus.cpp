@@ -9,6 +9,6 @@ DOORSTEP_TYPE(CameraFocus) {
   r.Field("height", &CameraFocus::height);
 }
 
-CameraFocus::~CameraFocus() { LiveList<CameraFocus>::Remove(this); }
+CameraFocus::~CameraFocus() { LiveSet<CameraFocus>::Leave(*this); }
 
 }  // namespace platform

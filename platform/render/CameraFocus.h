@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
-#include "platform/render/LiveList.h"
+#include "platform/core/LiveSet.h"
 
 namespace platform {
 
@@ -16,9 +16,9 @@ class CameraFocus : public Behaviour {
   /// Height of what stands there, from the object's position up (world units).
   float height = 1.8f;
 
-  static const std::vector<CameraFocus*>& All() { return LiveList<CameraFocus>::All(); }
-  void OnEnable() override { LiveList<CameraFocus>::Add(this); }
-  void OnDisable() override { LiveList<CameraFocus>::Remove(this); }
+  static const std::vector<CameraFocus*>& All() { return LiveSet<CameraFocus>::All(); }
+  void OnEnable() override { LiveSet<CameraFocus>::Join(*this); }
+  void OnDisable() override { LiveSet<CameraFocus>::Leave(*this); }
 };
 
 }  // namespace platform

@@ -74,10 +74,10 @@ bool BoolParameter(Animator& a, const std::string& name) {
 
 }  // namespace
 
-CharacterFigure::~CharacterFigure() { LiveList<CharacterFigure>::Remove(this); }
+CharacterFigure::~CharacterFigure() { LiveSet<CharacterFigure>::Leave(*this); }
 
 void CharacterFigure::OnEnable() {
-  LiveList<CharacterFigure>::Add(this);
+  LiveSet<CharacterFigure>::Join(*this);
   hasLast_ = false;
 }
 

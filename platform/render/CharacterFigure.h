@@ -5,7 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/render/LiveList.h"
+#include "platform/core/LiveSet.h"
 #include "platform/render/Mesh.h"
 
 namespace platform {
@@ -62,10 +62,11 @@ class CharacterFigure : public Behaviour {
   float phase() const { return phase_; }
 
   void OnEnable() override;
-  void OnDisable() override { LiveList<CharacterFigure>::Remove(this); }
+  void OnDisable() override { LiveSet<CharacterFigure>::Leave(*this); }
   void LateUpdate() override;
   ~CharacterFigure() override;
-  static const std::vector<CharacterFigure*>& All() { return LiveList<CharacterFigure>::All(); }
+  /// Every live figure, in the order they came alive.
+  static const std::vector<CharacterFigure*>& All() { return LiveSet<CharacterFigure>::All(); }
 
  private:
   Animator* FindAnimator() const;

@@ -28,7 +28,7 @@ DOORSTEP_TYPE(Light) {
   r.Field("groundHeight", &Light::groundHeight);
 }
 
-Light::~Light() { LiveList<Light>::Remove(this); }
+Light::~Light() { LiveSet<Light>::Leave(*this); }
 
 std::vector<Vector3> Light::GroundFootprint(int segments) const {
   if (type != LightType::Spot || !(range > 0.0f)) return {};

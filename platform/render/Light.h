@@ -4,7 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/render/LiveList.h"
+#include "platform/core/LiveSet.h"
 
 namespace platform {
 
@@ -43,10 +43,11 @@ class Light : public Behaviour {
   /// range and within half the spot angle of the forward axis.
   std::vector<Vector3> GroundFootprint(int segments = 48) const;
 
-  static const std::vector<Light*>& All() { return LiveList<Light>::All(); }
+  /// Every live light, in the order they came alive.
+  static const std::vector<Light*>& All() { return LiveSet<Light>::All(); }
 
-  void OnEnable() override { LiveList<Light>::Add(this); }
-  void OnDisable() override { LiveList<Light>::Remove(this); }
+  void OnEnable() override { LiveSet<Light>::Join(*this); }
+  void OnDisable() override { LiveSet<Light>::Leave(*this); }
 };
 
 }  // namespace platform

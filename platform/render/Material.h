@@ -27,7 +27,8 @@ class Material {
   bool hazard = false;
 
   /// Reads a material file: {"color": [r, g, b, a], "emission": [r, g, b], "transparent": true,
-  /// "unlit": 0.5, "hazard": true}; every key optional. On failure returns nullptr with "PATH: reason" in error.
+  /// "unlit": 0.5, "hazard": true, "name": "..."}; every key optional, any other refused. On
+  /// failure returns nullptr with "PATH:LINE:COLUMN: reason" in error.
   static std::shared_ptr<Material> LoadFile(const std::string& path, std::string& error);
   /// Registers the "Material" asset loader (safe to call again).
   static void RegisterLoader();

@@ -8,7 +8,7 @@ namespace platform {
 
 DOORSTEP_TYPE(MeshRenderer) { r.Field("material", &MeshRenderer::sharedMaterial); }
 
-MeshRenderer::~MeshRenderer() { LiveList<MeshRenderer>::Remove(this); }
+MeshRenderer::~MeshRenderer() { LiveSet<MeshRenderer>::Leave(*this); }
 
 const MeshFilter* MeshRenderer::meshFilter() const {
   const GameObject& o = gameObject();

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/core/Behaviour.h"
-#include "platform/render/LiveList.h"
+#include "platform/core/LiveSet.h"
 #include "platform/render/Material.h"
 
 namespace platform {
@@ -23,10 +23,10 @@ class MeshRenderer : public Behaviour {
   Material& material();
   bool hasOwnMaterial() const { return own_ && own_ == sharedMaterial; }
 
-  void OnEnable() override { LiveList<MeshRenderer>::Add(this); }
-  void OnDisable() override { LiveList<MeshRenderer>::Remove(this); }
+  void OnEnable() override { LiveSet<MeshRenderer>::Join(*this); }
+  void OnDisable() override { LiveSet<MeshRenderer>::Leave(*this); }
   /// Every live renderer, in the order they came alive.
-  static const std::vector<MeshRenderer*>& All() { return LiveList<MeshRenderer>::All(); }
+  static const std::vector<MeshRenderer*>& All() { return LiveSet<MeshRenderer>::All(); }
   /// Its object's MeshFilter (or nullptr), looked up again only after the object's components changed.
   const MeshFilter* meshFilter() const;
 

@@ -19,7 +19,7 @@ DOORSTEP_TYPE(Projector) {
   r.Field("material", &Projector::sharedMaterial);
 }
 
-Projector::~Projector() { LiveList<Projector>::Remove(this); }
+Projector::~Projector() { LiveSet<Projector>::Leave(*this); }
 
 Material& Projector::material() {
   if (!own_ || own_ != sharedMaterial) {

@@ -5,7 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/render/LiveList.h"
+#include "platform/core/LiveSet.h"
 #include "platform/render/Material.h"
 
 namespace platform {
@@ -33,9 +33,10 @@ class Projector : public Behaviour {
   /// polygon in order around its centre; empty when the cone misses the ground.
   std::vector<Vector3> GroundFootprint(int segments = 32) const;
 
-  static const std::vector<Projector*>& All() { return LiveList<Projector>::All(); }
-  void OnEnable() override { LiveList<Projector>::Add(this); }
-  void OnDisable() override { LiveList<Projector>::Remove(this); }
+  /// Every live projector, in the order they came alive.
+  static const std::vector<Projector*>& All() { return LiveSet<Projector>::All(); }
+  void OnEnable() override { LiveSet<Projector>::Join(*this); }
+  void OnDisable() override { LiveSet<Projector>::Leave(*this); }
 
  private:
   std::shared_ptr<Material> own_;

@@ -87,7 +87,7 @@ void RenderSystem::Draw() {
     impl_->CollectFigures();
     impl_->scene.Draw(*camera, width, height, lighting, impl_->extra);
   } else {
-    if (!impl_->warnedNoCamera) Log::Warning("render: the scene has no camera; nothing to draw");
+    if (!impl_->warnedNoCamera) Log::Debug("render: the scene has no camera; nothing to draw");
     impl_->warnedNoCamera = true;
     impl_->scene.Clear(impl_->settings.emptyColor);
   }

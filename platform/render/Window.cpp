@@ -309,7 +309,6 @@ int Window::pixelHeight() const {
 
 float Window::frameTime() const { return state_->frameTime; }
 bool Window::showStats() const { return state_->showStats; }
-void Window::SetShowStats(bool show) { state_->showStats = show; }
 bool Window::fullscreen() const { return state_->fullscreen; }
 long long Window::presentedFrames() const { return state_->presented; }
 std::weak_ptr<void> Window::contextAlive() const { return state_->contextAlive; }

@@ -60,8 +60,8 @@ class Window {
   int pixelHeight() const;
   /// Real seconds between the last two Presents (1/60 before there are two).
   float frameTime() const;
+  /// F3 switches the frame-rate line on and off.
   bool showStats() const;
-  void SetShowStats(bool show);
   bool fullscreen() const;
   void SetFullscreen(bool fullscreen);
   /// Changes the window size in screen units (what a user drag does).

@@ -1,39 +1,17 @@
 #include "platform/scene/JsonDocument.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Printable.h"
 #include "platform/core/TextPosition.h"
 #include "platform/system/Files.h"
 
 namespace platform {
 namespace {
-
-// Follows a scan of JSON text character by character: Inside(c) holds for every character of a
-// string literal, its quotes included, so scans for structure and numbers can skip them.
-class StringTracker {
- public:
-  bool Inside(char c) {
-    if (!inString_) return inString_ = c == '"';
-    if (escaped_)
-      escaped_ = false;
-    else if (c == '\\')
-      escaped_ = true;
-    else if (c == '"')
-      inString_ = false;
-    return true;
-  }
-
- private:
-  bool inString_ = false;
-  bool escaped_ = false;
-};
 
 std::string LineColumn(std::string_view text, std::size_t byte) {
   const auto [line, column] = TextPosition::Of(text, byte);
@@ -42,35 +20,11 @@ std::string LineColumn(std::string_view text, std::size_t byte) {
 
 // The first number literal that no double holds (1e999) or an integer past 64 bits; "" if none.
 std::string FirstNumberOutOfRange(std::string_view text, const std::string& name) {
-  StringTracker strings;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (strings.Inside(c)) continue;
-    if (c != '-' && (c < '0' || c > '9')) continue;
-    std::size_t end = i;
-    bool integer = true;
-    while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
-      if (text[end] == '.' || text[end] == 'e' || text[end] == 'E') integer = false;
-      ++end;
-    }
-    std::string token(text.substr(i, end - i));
-    errno = 0;
-    bool bad = !std::isfinite(std::strtod(token.c_str(), nullptr));
-    if (integer && !bad) {
-      errno = 0;
-      if (token[0] == '-')
-        (void)std::strtoll(token.c_str(), nullptr, 10);
-      else
-        (void)std::strtoull(token.c_str(), nullptr, 10);
-      bad = errno == ERANGE;
-    }
-    if (bad) {
-      if (token.size() > 24) token = token.substr(0, 20) + "... (" + std::to_string(token.size()) + " characters)";
-      return name + " at " + LineColumn(text, i) + ": number out of range: " + token;
-    }
-    i = end - 1;
-  }
-  return {};
+  auto number = JsonText::FirstNumberOutOfRange(text);
+  if (!number) return {};
+  std::string token = number->text;
+  if (token.size() > 24) token = token.substr(0, 20) + "... (" + std::to_string(token.size()) + " characters)";
+  return name + " at " + LineColumn(text, number->offset) + ": number out of range: " + token;
 }
 
 // The reason nlohmann-json gives for text that is not JSON, as the loader has always worded it.
@@ -260,18 +214,8 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, s
 }
 
 std::string PointerChild(const std::string& pointer, std::string_view token) {
-  std::string out;
-  out.reserve(pointer.size() + token.size() + 1);
-  out += pointer;
-  out += '/';
-  for (char c : token) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
+  std::string out = pointer;
+  JsonText::AppendPointerToken(out, token);
   return out;
 }
 

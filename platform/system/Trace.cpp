@@ -31,6 +31,7 @@ TraceState& State() {
 
 std::string_view LevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "debug";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";
     default: return "info";

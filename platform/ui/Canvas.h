@@ -17,7 +17,7 @@ class Canvas : public Behaviour {
   enum class RenderMode { ScreenSpaceOverlay = 0 };
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  /// Canvases are drawn in ascending sortingOrder, ties in scene order; later ones are on top.
+  /// Canvases are drawn in ascending sortingOrder, ties in the order they came alive; later ones are on top.
   int sortingOrder = 0;
   /// (0, 0): no reference resolution.
   Vector2 referenceResolution{0.0f, 0.0f};

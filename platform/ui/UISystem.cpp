@@ -120,7 +120,7 @@ void UISystem::EndPressesOutsideOwner() {
 }
 
 void UISystem::MoveHandles(Engine& /*engine*/) {
-  LiveSet<Joystick>::CopyInSceneOrder(joysticks_);
+  LiveSet<Joystick>::CopyAll(joysticks_);
   for (Joystick* j : joysticks_) {
     if (!j->isActiveAndEnabled()) continue;
     if (RectTransform* h = j->handle.get()) h->SetAnchoredPosition(j->Value() * j->handleRange);

@@ -113,7 +113,7 @@ bool IsTarget(const GameObject& object) {
 
 std::vector<UIElement> UITree::Collect(const Engine& /*engine*/) {
   std::vector<Canvas*> roots;
-  LiveSet<Canvas>::CopyInSceneOrder(roots);
+  LiveSet<Canvas>::CopyAll(roots);
   std::erase_if(roots, [](const Canvas* c) { return RootCanvasObject(c->gameObject()) != &c->gameObject(); });
   std::stable_sort(roots.begin(), roots.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });

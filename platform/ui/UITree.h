@@ -42,7 +42,7 @@ struct UIHit {
 class UITree {
  public:
   /// Every active object under each live root canvas, back to front: canvases by sortingOrder
-  /// (ties in scene order), each canvas depth-first with later siblings on top.
+  /// (ties in the order they came alive), each canvas depth-first with later siblings on top.
   static std::vector<UIElement> Collect(const Engine& engine);
 
   /// The screen rectangle of a UI object (active or not), or nothing when no Canvas is above it.

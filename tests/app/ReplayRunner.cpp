@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/serveremote/LoopbackServer.h"
+#include "platform/core/StrictJson.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -144,10 +145,16 @@ int Run(const std::string& doorstep, const fs::path& replay, const std::string& 
   }
   json expect;
   std::string expectText = ReadText(expectPath);
-  try {
-    expect = json::parse(expectText);
-  } catch (const std::exception& e) {
-    std::cerr << expectPath << ": " << e.what() << "\n";
+  // The same strict reading as the game's own small files: a misspelt key ("in_ordr") would
+  // otherwise leave a replay checking nothing. The values are checked where they are used.
+  const auto read = [&](const platform::StrictJson::Node& root) {
+    (void)root.Members(
+        {"seconds", "in_order", "absent", "prefs", "prefs_before", "watch", "after", "serve", "settings"},
+        "an expectation");
+    expect = root.json();
+  };
+  if (std::string error; !platform::StrictJson::Parse(expectText, expectPath.string(), {1u << 20, 16}, read, error)) {
+    std::cerr << error << "\n";
     return 1;
   }
   // An earlier run on the same data folder, checked against its own .expect.

@@ -50,6 +50,9 @@ TEST_F(ReplayRunner, JudgesARunByItsExpectation) {
       {"a preference the run wrote", R"({"seconds": 1, "prefs": {"NoSuchKey": 3}})", 1,
        "preference NoSuchKey is not 3"},
       {"too long a run", R"({"seconds": 121})", 1, "at most 120"},
+      {"a misspelt key", R"({"seconds": 1, "in_ordr": [{"event": "state", "new": "LevelFailed"}]})", 1,
+       ".expect:1:16: unknown key 'in_ordr' (an expectation takes seconds, in_order, absent, prefs, prefs_before, "
+       "watch, after, serve, settings)"},
       {"a position within a hundredth",
        R"({"seconds": 1, "watch": ["Player"], "in_order": [{"event": "position", "name": "Player", "x": -10.004, "z": 0.0}]})",
        0, ""},

@@ -20,37 +20,41 @@ std::string ParseError(const std::string& text) {
 }
 }  // namespace
 
-TEST(AnimatorControllerFile, ContentMistakesNameTheFileAndTheJsonPointer) {
+TEST(AnimatorControllerFile, ContentMistakesNameTheFileTheLineAndColumnAndTheJsonPointer) {
   const struct {
     const char* text;
     const char* error;
   } cases[] = {
-      {R"({})", "bad.json: /states: missing"},
-      {R"({"states": []})", "bad.json: /states: a controller needs at least one state"},
-      {R"({"states": [{"name": "A", "colour": 1}]})", "bad.json: /states/0/colour: unknown key"},
-      {R"({"states": [{"name": "A"}, {"name": "A"}]})", "bad.json: /states/1/name: a second state named 'A'"},
+      {R"({})", "bad.json:1:1: missing key 'states'"},
+      {R"({"states": []})", "bad.json:1:12: /states: a controller needs at least one state"},
+      {R"({"states": [{"name": "A", "colour": 1}]})",
+       "bad.json:1:27: /states/0: unknown key 'colour' "
+       "(a state takes name, clip, speed, speedParameter, length, loop, transitions)"},
+      {R"({"states": [{"name": "A"}, {"name": "A"}]})", "bad.json:1:37: /states/1/name: a second state named 'A'"},
       {R"({"states": [{"name": "A", "transitions": [{"to": "Nowhere", "exitTime": 1}]}]})",
-       "bad.json: /states/0/transitions/0/to: no state named 'Nowhere'"},
+       "bad.json:1:50: /states/0/transitions/0/to: no state named 'Nowhere'"},
       {R"({"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Go"}]}]}]})",
-       "bad.json: /states/0/transitions/0/conditions/0/parameter: no parameter named 'Go'"},
+       "bad.json:1:84: /states/0/transitions/0/conditions/0/parameter: no parameter named 'Go'"},
       {R"({"parameters": [{"name": "Go", "type": "Trigger"}],
            "states": [{"name": "A"}], "anyState": [{"to": "A", "conditions": [{"parameter": "Go", "mode": "Greater"}]}]})",
-       "bad.json: /anyState/0/conditions/0/mode: this mode does not apply to parameter 'Go'"},
+       "bad.json:2:107: /anyState/0/conditions/0/mode: this mode does not apply to parameter 'Go'"},
       {R"({"states": [{"name": "A", "transitions": [{"to": "A"}]}]})",
-       "bad.json: /states/0/transitions/0: a transition needs a condition or an exit time"},
+       "bad.json:1:43: /states/0/transitions/0: a transition needs a condition or an exit time"},
       {R"({"parameters": [{"name": "P", "type": "Vector"}], "states": [{"name": "A"}]})",
-       "bad.json: /parameters/0/type: unknown parameter type 'Vector' (Float, Int, Bool or Trigger)"},
+       "bad.json:1:39: /parameters/0/type: unknown parameter type 'Vector' (Float, Int, Bool or Trigger)"},
       {R"({"clips": [{"name": "C", "curves": [{"property": "localPosition.x", "keys": [[1, 0], [0.5, 1]]}]}],
            "states": [{"name": "A", "clip": "C"}]})",
-       "bad.json: /clips/0/curves/0/keys/1: keys must be in time order"},
+       "bad.json:1:86: /clips/0/curves/0/keys/1: keys must be in time order"},
       {R"({"clips": [{"name": "C", "curves": [{"property": "localPosition.w", "keys": [[0, 0]]}]}], "states": [{"name": "A"}]})",
-       "bad.json: /clips/0/curves/0/property: unknown property 'localPosition.w'"},
-      {R"({"states": [{"name": "A", "clip": "Missing"}]})", "bad.json: /states/0/clip: no clip named 'Missing'"},
-      {R"({"states": [{"name": "A"}], "defaultState": "B"})", "bad.json: /defaultState: no state named 'B'"},
-      {R"({"states": [{"name": "A", "speed": "fast"}]})", "bad.json: /states/0/speed: expected a number"},
+       "bad.json:1:50: /clips/0/curves/0/property: unknown property 'localPosition.w'"},
+      {R"({"states": [{"name": "A", "clip": "Missing"}]})", "bad.json:1:35: /states/0/clip: no clip named 'Missing'"},
+      {R"({"states": [{"name": "A"}], "defaultState": "B"})", "bad.json:1:45: /defaultState: no state named 'B'"},
+      {R"({"states": [{"name": "A", "speed": "fast"}]})",
+       "bad.json:1:36: /states/0/speed: expected a number, found a string"},
       {R"({"parameters": [{"name": "N", "type": "Int", "default": 18446744073709551615}], "states": [{"name": "A"}]})",
-       "bad.json: /parameters/0/default: integer out of range"},
-      {R"([1, 2])", "bad.json: /: expected an object"},
+       "bad.json:1:57: /parameters/0/default: integer out of range"},
+      {R"([1, 2])", "bad.json:1:1: expected an object, found an array"},
+      {R"({"states": [{"name": "A"}, {"name": "B", "name": "C"}]})", "bad.json:1:42: /states/1: duplicate key 'name'"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseError(c.text), c.error);
 }
@@ -111,7 +115,7 @@ TEST(AnimatorControllerFile, TheAssetLoaderRefusesABadFileAndTheAnimatorStaysIdl
   platform::Assets::SetRoot(dir.string());
   std::string error;
   EXPECT_EQ(platform::Assets::Load("AnimatorController", "broken.json", error), nullptr);
-  EXPECT_EQ(error, (dir / "broken.json").string() + ": /states/0/transitions/0/to: no state named 'B'");
+  EXPECT_EQ(error, (dir / "broken.json").string() + ":1:50: /states/0/transitions/0/to: no state named 'B'");
   EXPECT_EQ(platform::Assets::Load("AnimatorController", "absent.json", error), nullptr);
   EXPECT_EQ(error, (dir / "absent.json").string() + ": cannot open the animator controller");
 

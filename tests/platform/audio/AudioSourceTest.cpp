@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,25 @@ TEST(AudioDevice, AFailedDeviceLeavesTheGameSilentButTracking) {
   EXPECT_EQ(log.Lines()[0].rfind("Audio: no sound device (", 0), 0u) << log.Lines()[0];
   s.source.PlayOneShot(AudioClip::Silence(0.5f));
   EXPECT_EQ(s.FramesUntilSilent(), 10);
+}
+
+// ALSA prints its own errors to stderr, nine lines on a machine without a sound card: they go to
+// the debug log instead, and the console has the one line that says the game plays silent.
+TEST(AudioDevice, AlsaErrorsGoToTheDebugLogAndTheConsoleHasOneLine) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "doorstep-no-such-device", 1);  // fails on any machine, with a card or without
+  platform::LogCapture log;
+  testing::internal::CaptureStderr();
+  {
+    AudioScene s(platform::AudioSettings{.openDevice = &platform::MixerDevice::Open});
+    EXPECT_FALSE(s.audio.hasDevice());
+  }
+  const std::string console = testing::internal::GetCapturedStderr();
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("AUDIODEV");
+  EXPECT_EQ(console.rfind("[warning] Audio: no sound device (", 0), 0u) << console;
+  EXPECT_EQ(console.find('\n'), console.size() - 1) << "one line:\n" << console;
+  EXPECT_TRUE(log.Contains("ALSA: ")) << "ALSA's lines are kept for the trace";
 }
 
 TEST(AudioDevice, TheDummyDriverPlaysOnMixerChannels) {

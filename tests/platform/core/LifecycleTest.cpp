@@ -370,31 +370,33 @@ class Member : public Behaviour {
 
 std::vector<std::string> Members() {
   std::vector<Member*> live;
-  LiveSet<Member>::CopyInSceneOrder(live);
+  LiveSet<Member>::CopyAll(live);
   std::vector<std::string> names;
   for (Member* m : live) names.push_back(m->name());
   return names;
 }
 }  // namespace
 
-TEST(Lifecycle, ALiveSetFollowsLivenessInSceneOrder) {
+TEST(Lifecycle, ALiveSetFollowsLivenessInTheOrderMembersCameAlive) {
   using Names = std::vector<std::string>;
   Engine engine;
   GameObject& a = engine.CreateObject("a");
   GameObject& b = engine.CreateObject("b");
   b.AddComponent<Member>();
-  GameObject& a1 = engine.CreateObject("a1", &a);  // before b in scene order, though it joins later
+  GameObject& a1 = engine.CreateObject("a1", &a);  // before b in scene order, but it joins later
   Member& m = a1.AddComponent<Member>();
   GameObject& off = engine.CreateObject("off", nullptr, false);
   off.AddComponent<Member>();
-  EXPECT_EQ(Members(), (Names{"a1", "b"}));
+  EXPECT_EQ(Members(), (Names{"b", "a1"}));
   m.SetEnabled(false);
   EXPECT_EQ(Members(), (Names{"b"}));
   m.SetEnabled(true);
   off.SetActive(true);
-  EXPECT_EQ(Members(), (Names{"a1", "b", "off"}));
-  b.SetParent(&off);  // scene order changes: off's subtree now comes after a's
-  EXPECT_EQ(Members(), (Names{"a1", "off", "b"}));
+  EXPECT_EQ(Members(), (Names{"b", "a1", "off"})) << "one that leaves and comes back is last";
+  m.SetEnabled(true);
+  EXPECT_EQ(Members(), (Names{"b", "a1", "off"})) << "joining twice is joining once";
+  b.SetParent(&off);  // scene order changes; the order they came alive does not
+  EXPECT_EQ(Members(), (Names{"b", "a1", "off"}));
   engine.Destroy(off);
   EXPECT_EQ(Members(), (Names{"a1"})) << "a destroyed object leaves at once";
   engine.Frame(kDt);

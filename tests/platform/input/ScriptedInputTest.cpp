@@ -47,66 +47,74 @@ TEST(ScriptedInput, ParsesEachAction) {
   EXPECT_FALSE(a[5].paused);
 }
 
-TEST(ScriptedInput, MalformedLinesAreRefusedWithPathAndLine) {
+TEST(ScriptedInput, MalformedLinesAreRefusedWithPathLineAndColumn) {
   const struct {
     const char* line;
-    const char* reason;
+    const char* error;  // after "in.jsonl:3:"
   } cases[] = {
-      {"{\"time\":1,\"joystick\":[0,1]", "not valid JSON"},
-      {"[1,2]", "expected a JSON object"},
-      {"{\"joystick\":[0,1]}", "missing \"time\""},
-      {"{\"time\":\"soon\",\"joystick\":[0,1]}", "\"time\" must be a number"},
-      {"{\"time\":-1,\"joystick\":[0,1]}", "\"time\" must be a number"},
-      {"{\"time\":1}", "no action"},
-      {"{\"time\":1,\"joystick\":[0,1],\"press\":\"B\"}", "more than one action"},
-      {"{\"time\":1,\"tap\":[0,1]}", "unknown field \"tap\""},
-      {"{\"time\":1,\"joystick\":[0]}", "\"joystick\" must be [x, y]"},
-      {"{\"time\":1,\"joystick\":[0,1.5]}", "\"joystick\" must be [x, y]"},
-      {"{\"time\":1,\"joystick\":[\"0\",1]}", "\"joystick\" must be [x, y]"},
-      {"{\"time\":1,\"press\":\"\"}", "\"press\" must be the name"},
-      {"{\"time\":1,\"press\":7}", "\"press\" must be the name"},
-      {"{\"time\":1,\"key\":\"hyper\",\"down\":true}", "unknown key \"hyper\""},
-      {"{\"time\":1,\"key\":200,\"down\":true}", "unknown key 200"},
-      {"{\"time\":1,\"key\":32.5,\"down\":true}", "\"key\" must be a key name or a key code"},
-      {"{\"time\":1,\"key\":\"space\"}", "needs \"down\""},
-      {"{\"time\":1,\"key\":\"space\",\"down\":1}", "needs \"down\""},
-      {"{\"time\":1,\"press\":\"B\",\"down\":true}", "\"down\" belongs to a \"key\" action"},
-      {"{\"time\":0.5,\"press\":\"B\"}", "time 0.5 is earlier than the line before (2)"},
-      {"{\"time\":3,\"app\":\"minimise\"}", "\"app\" must be \"pause\" or \"resume\""},
-      {"{\"time\":3,\"app\":true}", "\"app\" must be \"pause\" or \"resume\""},
-      {"{\"time\":3,\"app\":\"pause\",\"press\":\"B\"}", "more than one action"},
-      {"{\"time\":3,\"app\":\"pause\",\"down\":true}", "\"down\" belongs to a \"key\" action"},
+      {"{\"time\":1,\"joystick\":[0,1]",
+       "27: syntax error while parsing object - unexpected end of input; expected '}'"},
+      {"[1,2]", "1: expected an object, found an array"},
+      {"{\"joystick\":[0,1]}", "1: missing key 'time'"},
+      {"{\"time\":\"soon\",\"joystick\":[0,1]}", "9: /time: expected a number of seconds, 0 or more"},
+      {"{\"time\":-1,\"joystick\":[0,1]}", "9: /time: expected a number of seconds, 0 or more"},
+      {"{\"time\":3}", "1: no action (expected one of \"joystick\", \"press\", \"key\", \"app\")"},
+      {"{\"time\":3,\"joystick\":[0,1],\"press\":\"B\"}", "1: more than one action on one line"},
+      {"{\"time\":3,\"tap\":[0,1]}",
+       "11: unknown key 'tap' (an input line takes time, joystick, press, key, app, down)"},
+      {"{\"time\":3,\"joystick\":[0]}", "22: /joystick: expected [x, y] with each value from -1 to 1"},
+      {"{\"time\":3,\"joystick\":[0,1.5]}", "22: /joystick: expected [x, y] with each value from -1 to 1"},
+      {"{\"time\":3,\"joystick\":[\"0\",1]}", "22: /joystick: expected [x, y] with each value from -1 to 1"},
+      {"{\"time\":3,\"press\":\"\"}", "19: /press: expected the name of the button's object"},
+      {"{\"time\":3,\"press\":7}", "19: /press: expected the name of the button's object"},
+      {"{\"time\":3,\"key\":\"hyper\",\"down\":true}", "17: /key: unknown key \"hyper\""},
+      {"{\"time\":3,\"key\":200,\"down\":true}", "17: /key: unknown key 200"},
+      {"{\"time\":3,\"key\":32.5,\"down\":true}", "17: /key: expected a key name or a key code number"},
+      {"{\"time\":3,\"key\":\"space\"}", "1: a \"key\" action needs \"down\": true or false"},
+      {"{\"time\":3,\"key\":\"space\",\"down\":1}", "32: /down: a \"key\" action needs \"down\": true or false"},
+      {"{\"time\":3,\"press\":\"B\",\"down\":true}", "30: /down: \"down\" belongs to a \"key\" action"},
+      {"{\"time\":0.5,\"press\":\"B\"}", "9: /time: time 0.5 is earlier than the line before (2)"},
+      {"{\"time\":3,\"time\":4,\"press\":\"B\"}", "11: duplicate key 'time'"},
+      {"{\"time\":3,\"app\":\"minimise\"}", "17: /app: expected \"pause\" or \"resume\""},
+      {"{\"time\":3,\"app\":true}", "17: /app: expected \"pause\" or \"resume\""},
+      {"{\"time\":3,\"app\":\"pause\",\"press\":\"B\"}", "1: more than one action on one line"},
+      {"{\"time\":3,\"app\":\"pause\",\"down\":true}", "32: /down: \"down\" belongs to a \"key\" action"},
+      // Indented lines count their columns from the start of the line.
+      {"   {\"time\":3,\"tap\":1}",
+       "14: unknown key 'tap' (an input line takes time, joystick, press, key, app, down)"},
   };
   for (const auto& c : cases) {
     std::string error;
     const std::string text = std::string("{\"time\":2,\"press\":\"A\"}\n\n") + c.line + "\n";
     EXPECT_EQ(ScriptedInput::Parse(text, "in.jsonl", error), nullptr) << c.line;
-    EXPECT_EQ(error.rfind("in.jsonl:3: ", 0), 0u) << error;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error << "\nwanted: " << c.reason;
+    EXPECT_EQ(error, std::string("in.jsonl:3:") + c.error);
   }
 }
 
 // These escaped from the JSON library as out_of_range and aborted the game.
-TEST(ScriptedInput, NumbersNoDoubleHoldsAreRefusedOnTheirLine) {
+TEST(ScriptedInput, NumbersNoDoubleHoldsAreRefusedAtTheirPlace) {
   const std::string digits400(400, '9');
-  const std::string lines[] = {
-      "{\"time\":1e999,\"press\":\"B\"}",
-      "{\"time\":1,\"joystick\":[1e400,0]}",
-      "{\"time\":" + digits400 + ",\"press\":\"B\"}",
-      "{\"time\":1,\"key\":-" + digits400 + ",\"down\":true}",
-  };
-  for (const auto& line : lines) {
+  const struct {
+    std::string line;
     std::string error;
-    EXPECT_EQ(ScriptedInput::Parse("{\"time\":0,\"press\":\"A\"}\n" + line, "in.jsonl", error), nullptr) << line;
-    EXPECT_EQ(error.rfind("in.jsonl:2: not valid JSON (number overflow", 0), 0u) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-    EXPECT_LT(error.size(), 100u) << error;
+  } cases[] = {
+      {"{\"time\":1e999,\"press\":\"B\"}", "in.jsonl:2:9: number overflow parsing '1e999'"},
+      {"{\"time\":1,\"joystick\":[1e400,0]}", "in.jsonl:2:23: number overflow parsing '1e400'"},
+      {"{\"time\":" + digits400 + ",\"press\":\"B\"}",
+       "in.jsonl:2:9: number overflow parsing '99999999999999999999...'"},
+      {"{\"time\":1,\"key\":-" + digits400 + ",\"down\":true}",
+       "in.jsonl:2:17: number overflow parsing '-9999999999999999999...'"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(ScriptedInput::Parse("{\"time\":0,\"press\":\"A\"}\n" + c.line, "in.jsonl", error), nullptr) << c.line;
+    EXPECT_EQ(error, c.error);
   }
   // Integers a double holds but no key code does, and values at the edges, stay ordinary.
   std::string error;
   EXPECT_EQ(ScriptedInput::Parse("{\"time\":1,\"key\":18446744073709551615,\"down\":true}", "in.jsonl", error),
             nullptr);
-  EXPECT_EQ(error, "in.jsonl:1: unknown key 18446744073709551615");
+  EXPECT_EQ(error, "in.jsonl:1:17: /key: unknown key 18446744073709551615");
   auto script = ScriptedInput::Parse("{\"time\":-0,\"joystick\":[-0,1e-400]}", "in.jsonl", error);
   ASSERT_TRUE(script) << error;
   EXPECT_EQ(script->actions()[0].joystick, Vector2(0.0f, 0.0f));
@@ -115,7 +123,8 @@ TEST(ScriptedInput, NumbersNoDoubleHoldsAreRefusedOnTheirLine) {
 TEST(ScriptedInput, ControlCharactersInTheLineAreEscapedInTheError) {
   std::string error;
   EXPECT_EQ(ScriptedInput::Parse("{\"time\":1,\"t\\u001b[2Jap\\nx\":[0,1]}", "in.jsonl", error), nullptr);
-  EXPECT_EQ(error, "in.jsonl:1: unknown field \"t\\x1b[2Jap\\nx\"");
+  EXPECT_EQ(error,
+            "in.jsonl:1:11: unknown key 't\\x1b[2Jap\\nx' (an input line takes time, joystick, press, key, app, down)");
 }
 
 TEST(ScriptedInput, AFifoOrADeviceIsRefusedWithoutReading) {
@@ -133,7 +142,7 @@ TEST(ScriptedInput, OverlongLineIsRefused) {
   std::string error;
   const std::string line = "{\"time\":1,\"press\":\"" + std::string(ScriptedInput::MaxLineBytes, 'x') + "\"}";
   EXPECT_EQ(ScriptedInput::Parse(line, "big.jsonl", error), nullptr);
-  EXPECT_EQ(error.rfind("big.jsonl:1: line longer than", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("big.jsonl:1:1: line longer than", 0), 0u) << error;
 }
 
 TEST(ScriptedInput, MissingFileNamesThePath) {
@@ -219,7 +228,7 @@ TEST(ScriptTiming, InstallScriptLoadsTheFileOrRefusesIt) {
   Engine engine;
   std::string error;
   EXPECT_FALSE(InputSystem::InstallScript(engine, bad, error));
-  EXPECT_EQ(error, bad + ":2: no action (expected one of \"joystick\", \"press\", \"key\", \"app\")");
+  EXPECT_EQ(error, bad + ":2:1: no action (expected one of \"joystick\", \"press\", \"key\", \"app\")");
   EXPECT_EQ(engine.GetSystem<InputSystem>(), nullptr);
 
   ASSERT_TRUE(InputSystem::InstallScript(engine, good, error)) << error;

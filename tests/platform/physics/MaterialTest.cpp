@@ -55,19 +55,22 @@ TEST_F(MaterialFiles, LoadsThroughAssets) {
   EXPECT_EQ(m->bounceCombine, PhysicMaterialCombine::Maximum);
 }
 
-TEST_F(MaterialFiles, BadFilesNameThePathAndTheFault) {
+TEST_F(MaterialFiles, BadFilesNameThePathThePlaceAndTheFault) {
   struct Case {
     const char* text;
-    const char* fault;
+    const char* error;  // after "PATH:"
   } cases[] = {
-      {"{\"dynamicFriction\": ", "not valid JSON"},
-      {"[1, 2]", "expected an object"},
-      {"{\"dynamicFriction\": \"high\"}", "\"dynamicFriction\" must be a number"},
-      {"{\"staticFriction\": -1}", "\"staticFriction\" must be a number of at least 0"},
-      {"{\"frictionCombine\": \"Sum\"}", "\"frictionCombine\" must be one of"},
-      {"{\"friction\": 1}", "unknown key \"friction\""},
-      {"{\"dynamicFriction\": 1e300}", "\"dynamicFriction\" must be a number of at least 0 and within the float range"},
-      {"{\"bounciness\": 1e999}", "not valid JSON: number overflow parsing '1e999'"},
+      {"{\"dynamicFriction\": ",
+       "1:21: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {"[1, 2]", "1:1: expected an object, found an array"},
+      {"{\"dynamicFriction\": \"high\"}", "1:21: /dynamicFriction: expected a number, found a string"},
+      {"{\"staticFriction\": -1}", "1:20: /staticFriction: expected a number of at least 0"},
+      {"{\"frictionCombine\": \"Sum\"}", "1:21: /frictionCombine: expected one of Average, Minimum, Multiply, Maximum"},
+      {"{\"friction\": 1}",
+       "1:2: unknown key 'friction' (a physics material takes dynamicFriction, staticFriction, bounciness, "
+       "frictionCombine, bounceCombine, name)"},
+      {"{\"dynamicFriction\": 1e300}", "1:21: /dynamicFriction: number out of range for a float"},
+      {"{\"bounciness\": 1e999}", "1:16: number overflow parsing '1e999'"},
   };
   int i = 0;
   for (const Case& c : cases) {
@@ -75,12 +78,11 @@ TEST_F(MaterialFiles, BadFilesNameThePathAndTheFault) {
     Write(name, c.text);
     std::string error;
     EXPECT_EQ(Assets::Load<PhysicMaterial>(name, error), nullptr) << c.text;
-    EXPECT_NE(error.find(name), std::string::npos) << error;
-    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    EXPECT_EQ(error, (dir / name) + ":" + c.error);
   }
   std::string error;
   EXPECT_EQ(Assets::Load<PhysicMaterial>("missing.json", error), nullptr);
-  EXPECT_NE(error.find("missing.json"), std::string::npos);
+  EXPECT_EQ(error, (dir / "missing.json") + ": cannot open the physics material");
 }
 
 }  // namespace

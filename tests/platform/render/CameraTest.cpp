@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
 
 using namespace platform;
 
@@ -62,4 +70,48 @@ TEST(Camera, ViewportEdgesFollowTheVerticalFieldOfView) {
   EXPECT_NEAR(top.z, 5.0f, 1e-4f);
   // The right edge is aspect times wider: 10 to the side at distance 5.
   EXPECT_NEAR(camera.WorldToViewportPoint({10, 0, 5}, 2.0f).x, 1.0f, 1e-4f);
+}
+
+// One rule for every live list: the order the members came alive in. For a loaded scene that is
+// scene order; a level's bell markers and watchers, placed switched off and switched on later,
+// come after, and so draw after the street they stand on, as they always have.
+TEST(LiveLists, DrawListsAndTheCameraTieFollowTheOrderThingsCameAlive) {
+  Engine engine;
+  GameObject& early = engine.CreateObject("early", nullptr, false);  // placed off, first in the file
+  GameObject& late = engine.CreateObject("late");
+  const auto fill = [](GameObject& o) {
+    o.AddComponent<MeshRenderer>();
+    o.AddComponent<Light>();
+    o.AddComponent<Projector>();
+    o.AddComponent<Camera>();
+    o.AddComponent<VirtualCamera>();
+  };
+  fill(early);
+  fill(late);
+  early.SetActive(true);  // comes alive after late
+  const auto names = [](const auto& list) {
+    std::vector<std::string> out;
+    for (const auto* item : list) out.push_back(item->gameObject().name());
+    return out;
+  };
+  const std::vector<std::string> cameAlive{"late", "early"};
+  EXPECT_EQ(names(MeshRenderer::All()), cameAlive);
+  EXPECT_EQ(names(Light::All()), cameAlive);
+  EXPECT_EQ(names(Projector::All()), cameAlive);
+  EXPECT_EQ(names(Camera::All()), cameAlive);
+  EXPECT_EQ(names(VirtualCamera::All()), cameAlive);
+  auto& brainObject = engine.CreateObject("brain");
+  brainObject.AddComponent<Camera>();
+  CameraBrain& brain = brainObject.AddComponent<CameraBrain>();
+  EXPECT_EQ(brain.activeVirtualCamera(), late.GetComponent<VirtualCamera>()) << "equal priorities: the earliest";
+
+  // Switched off and on again, a member comes last; a camera enabled twice is listed once.
+  late.GetComponent<MeshRenderer>()->SetEnabled(false);
+  late.GetComponent<MeshRenderer>()->SetEnabled(true);
+  EXPECT_EQ(names(MeshRenderer::All()), (std::vector<std::string>{"early", "late"}));
+  late.GetComponent<VirtualCamera>()->SetEnabled(false);
+  late.GetComponent<VirtualCamera>()->SetEnabled(true);
+  late.GetComponent<VirtualCamera>()->OnEnable();  // the engine never does this; the list still holds it once
+  EXPECT_EQ(names(VirtualCamera::All()), (std::vector<std::string>{"early", "late"}));
+  EXPECT_EQ(brain.activeVirtualCamera(), early.GetComponent<VirtualCamera>());
 }

@@ -29,30 +29,38 @@ TEST(Material, ParsesEveryKeyAndDefaultsTheRest) {
   EXPECT_FALSE(plain->hazard);
 }
 
-TEST(Material, RefusesMalformedFilesNamingThePathAndTheFault) {
+TEST(Material, RefusesMalformedFilesNamingThePathThePlaceAndTheFault) {
   struct Case {
     const char* text;
-    const char* fault;
+    const char* error;  // after "materials/bad.json:"
   };
   const Case cases[] = {
-      {"{\"color\": [1, 0", "not valid JSON"},
-      {"[1, 2, 3]", "one JSON object"},
-      {"{\"color\": [1, 0]}", "\"color\" must be an array of 3 or 4 numbers"},
-      {"{\"color\": [1, \"red\", 0]}", "\"color\"[1] is not a number"},
-      {"{\"transparent\": 1}", "\"transparent\" must be true or false"},
-      {"{\"hazard\": \"yes\"}", "\"hazard\" must be true or false"},
+      {"{\"color\": [1, 0", "1:16: syntax error while parsing array - unexpected end of input; expected ']'"},
+      {"[1, 2, 3]", "1:1: expected an object, found an array"},
+      {"{\"color\": [1, 0]}", "1:11: /color: expected an array of 3 or 4 numbers"},
+      {"{\"color\": [1, \"red\", 0]}", "1:15: /color/1: expected a number, found a string"},
+      {"{\"transparent\": 1}", "1:17: /transparent: expected true or false, found an integer"},
+      {"{\"name\": 7}", "1:10: /name: expected a string, found an integer"},
+      {"{\"hazard\": \"yes\"}", "1:12: /hazard: expected true or false, found a string"},
       // Past the float range a conversion is undefined; past the double range the parser throws.
-      {"{\"color\": [1e300, 0, 0]}", "\"color\"[0] is out of range for a float"},
-      {"{\"emission\": [0, 0, -3.5e38]}", "\"emission\"[2] is out of range for a float"},
-      {"{\"unlit\": 1e300}", "\"unlit\" must be a number from 0 to 1"},
-      {"{\"color\": [1e999, 0, 0]}", "not valid JSON: number overflow parsing '1e999'"},
+      {"{\"color\": [1e300, 0, 0]}", "1:12: /color/0: number out of range for a float"},
+      {"{\"emission\": [0, 0, -3.5e38]}", "1:21: /emission/2: number out of range for a float"},
+      {"{\"unlit\": 1e300}", "1:11: /unlit: number out of range for a float"},
+      {"{\"color\": [1e999, 0, 0]}", "1:12: number overflow parsing '1e999'"},
+      // A misspelt key was once taken silently, and the material kept its default colour.
+      {"{\n  \"colour\": [1, 0, 0]\n}",
+       "2:3: unknown key 'colour' (a material takes color, emission, transparent, unlit, hazard, name)"},
+      {"{\"color\": [1, 0, 0], \"color\": [0, 1, 0]}", "1:22: duplicate key 'color'"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(Material::Parse(c.text, "materials/bad.json", error)) << c.text;
-    EXPECT_NE(error.find("materials/bad.json: "), std::string::npos) << error;
-    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    EXPECT_EQ(error, std::string("materials/bad.json:") + c.error);
   }
+  std::string error;
+  auto m = Material::Parse(R"({"unlit": 3})", "materials/bright.json", error);
+  ASSERT_TRUE(m) << error;
+  EXPECT_EQ(m->unlit, 1.0f) << "unlit is a share, kept within 0 to 1";
 }
 
 TEST(Material, LoadsAsAnAssetByKind) {

@@ -51,6 +51,23 @@ TEST(Trace, WritesFrameTimeAndEventOnEveryLineIncludingLogLines) {
   std::filesystem::remove(path);
 }
 
+// What happens every start-up or at every door is for the trace, not the console.
+TEST(Trace, DebugLinesAreTracedButNeverPrinted) {
+  const std::string path = TempPath("debug-trace.jsonl");
+  Engine engine;
+  ASSERT_TRUE(Trace::Open(path));
+  testing::internal::CaptureStderr();
+  Log::Debug("DoorOpen");
+  Log::Info("a level starts");
+  const std::string console = testing::internal::GetCapturedStderr();
+  Trace::Close();
+  EXPECT_EQ(console, "[info] a level starts\n");
+  EXPECT_EQ(LinesOf(path),
+            (std::vector<std::string>{R"({"frame":0,"time":0,"event":"log","level":"debug","text":"DoorOpen"})",
+                                      R"({"frame":0,"time":0,"event":"log","level":"info","text":"a level starts"})"}));
+  std::filesystem::remove(path);
+}
+
 TEST(Trace, ValuesAreValidJson) {
   EXPECT_EQ(TraceValue(std::string("\x01\n")).ToJson(), "\"\\u0001\\n\"");
   EXPECT_EQ(TraceValue(0.1).ToJson(), "0.1");

@@ -1,0 +1,39 @@
+#pragma once
+// Ray, sphere and capsule casts and sphere overlaps against the world's colliders: Bullet's
+// broadphase finds the candidates, closed forms on each collider's exact shape decide.
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+
+namespace platform {
+
+class Collider;
+
+class WorldQueries {
+ public:
+  /// The caller brings the colliders up to date before each query.
+  explicit WorldQueries(btBroadphaseInterface& broadphase) : broadphase_(broadphase) {}
+
+  // direction must be unit length; distances finite or infinite. Ties go to the collider that
+  // entered the world first.
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool triggers,
+               RaycastHit& hit) const;
+  bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, int layerMask,
+                  bool triggers, RaycastHit& hit) const;
+  bool CapsuleCast(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction, float maxDistance,
+                   int layerMask, bool triggers, RaycastHit& hit) const;
+  /// In the order the colliders entered the world.
+  void OverlapSphere(const Vector3& center, float radius, int layerMask, bool triggers,
+                     std::vector<Collider*>& out) const;
+
+ private:
+  template <class F>
+  void CastThroughBroadphase(const Vector3& o, const Vector3& d, float reach, float inflate, F&& onProxy) const;
+
+  btBroadphaseInterface& broadphase_;
+};
+
+}  // namespace platform
