@@ -175,20 +175,26 @@ void Autopilot::Slice() {
   bool looked = true;
   switch (stage_) {
     case Stage::Idle:
-      // What the watchers show now, then where the residents will look, then what the cells
-      // cost and the decision: marked aside, so a search under way reads a whole look.
+      // What the watchers show now, then where the residents will look (each spread over two
+      // slices), then what the cells cost and the decision: marked aside, so a search under
+      // way reads a whole look.
       if (Time::time() < nextThink_) {
         looked = false;
         break;
       }
       nextThink_ = Time::time() + kThinkInterval;
       l.next->Clear();
-      l.lookout.Look(*l.next);
-      if (const auto at = PlayerCell()) l.shown = l.next->Seen(*at);
+      l.lookout.LookCones(*l.next);
       stage_ = Stage::Look;
       break;
     case Stage::Look:
-      l.lookout.Foresee(*l.next);
+      l.lookout.LookOthers(*l.next);
+      if (const auto at = PlayerCell()) l.shown = l.next->Seen(*at);
+      l.lookout.Foresee(*l.next, 0, 2);
+      stage_ = Stage::Foresee;
+      break;
+    case Stage::Foresee:
+      l.lookout.Foresee(*l.next, 1, 2);
       stage_ = Stage::Decide;
       break;
     case Stage::Decide:

@@ -53,7 +53,7 @@ class Autopilot : public platform::EngineSystem {
   struct Level;
   enum class Mode { Hold, Go, Wait, Flee, Ring, Hide };
   // What a look at the level is doing; Idle between looks.
-  enum class Stage { Idle, Look, Decide };
+  enum class Stage { Idle, Look, Foresee, Decide };
   // The search a decision waits on: a route to go by or to hide by, or the hiding place (the
   // rung bell's round priced, then the cheapest ways out searched for a cell it does not see).
   enum class Job { None, Go, Hide, PriceRound, FindHidingPlace };

@@ -55,7 +55,7 @@ Lookout::Lookout(Engine& engine) {
 
 Lookout::~Lookout() = default;
 
-void Lookout::Look(SightMap& sights) const {
+void Lookout::LookCones(SightMap& sights) const {
   std::vector<Vector2> corners;
   for (const Ref<FieldOfView>& ref : cones_) {
     FieldOfView* cone = ref.get();
@@ -85,6 +85,9 @@ void Lookout::Look(SightMap& sights) const {
     out(SightMap::Flat(t.TransformPoint(v.back())), kConeWiden);
     sights.FillPolygon(corners);
   }
+}
+
+void Lookout::LookOthers(SightMap& sights) const {
   for (const Ref<FollowAI>& ref : residents_) {
     FollowAI* ai = ref.get();
     if (!ai || !ai->gameObject().activeInHierarchy()) continue;
@@ -123,9 +126,9 @@ void Lookout::Look(SightMap& sights) const {
   }
 }
 
-void Lookout::Foresee(SightMap& sights) const {
-  for (const Ref<FollowAI>& ref : residents_)
-    if (FollowAI* ai = ref.get(); ai && ai->gameObject().activeInHierarchy()) ForeseeRound(*ai, sights);
+void Lookout::Foresee(SightMap& sights, std::size_t part, std::size_t parts) const {
+  for (std::size_t k = part; k < residents_.size(); k += parts)
+    if (FollowAI* ai = residents_[k].get(); ai && ai->gameObject().activeInHierarchy()) ForeseeRound(*ai, sights);
 }
 
 // Where a resident's cone will look over the next seconds: it walks its round (the level's

@@ -35,10 +35,13 @@ class Lookout {
   explicit Lookout(platform::Engine& engine);
   ~Lookout();
 
-  /// Marks what every watcher in view covers now.
-  void Look(SightMap& sights) const;
-  /// Marks where the residents' cones will look over the next seconds.
-  void Foresee(SightMap& sights) const;
+  /// Marks what every watcher in view covers now, in two parts that may be taken a frame apart:
+  /// the cones as drawn, then the residents' bodies, radars, cameras and cars.
+  void LookCones(SightMap& sights) const;
+  void LookOthers(SightMap& sights) const;
+  /// Marks where the residents' cones will look over the next seconds: every parts-th resident
+  /// from the part-th, so the work can be spread.
+  void Foresee(SightMap& sights, std::size_t part = 0, std::size_t parts = 1) const;
   /// The round that the resident of a rung bell walks and looks from, as the level file gives it,
   /// where it passes over the floor.
   static Round RoundOf(const BellRing& bell, const FootGrid& floor);
