@@ -50,6 +50,8 @@ struct Best {
   bool Improves(float tt, const ColliderProxy& c) const {
     return tt < t || (tt == t && collider && c.seq < collider->seq);
   }
+  /// Takes the ray's exact entry into c when it comes first.
+  void Ray(const ColliderProxy& c, const Vector3& o, const Vector3& d, float maxT);
 };
 
 struct RayCallback : btBroadphaseRayCallback {
@@ -122,14 +124,25 @@ bool RayCollider(const ColliderProxy& c, const Vector3& o, const Vector3& d, flo
   return false;
 }
 
+void Best::Ray(const ColliderProxy& c, const Vector3& o, const Vector3& d, float maxT) {
+  float tt;
+  Vector3 n;
+  if (RayCollider(c, o, d, maxT, tt, n) && Improves(tt, c)) {
+    t = tt;
+    collider = &c;
+    normal = n;
+    point = o + d * tt;
+  }
+}
+
 bool Fill(const Best& best, RaycastHit& hit) {
   if (!best.collider) return false;
   hit.point = best.point;
   hit.normal = best.normal;
   hit.distance = best.t;
   hit.collider = best.collider->collider;
-  hit.rigidbody = hit.collider->attachedRigidbody();
-  if (best.collider->built.kind == ColliderShape::Kind::Mesh) hit.rigidbody = nullptr;
+  // The body it was placed on: the world re-places colliders whenever bodies or the hierarchy change.
+  hit.rigidbody = best.collider->body ? best.collider->body->rb : nullptr;
   hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
   return true;
 }
@@ -284,17 +297,29 @@ bool WorldQueries::Raycast(const Vector3& o, const Vector3& d, float maxT, int m
   Best best;
   CastThroughBroadphase(o, d, maxT, 0.0f, [&](const btBroadphaseProxy* p) {
     ForEachCollider(p, [&](const ColliderProxy& c) {
-      if (!Accepts(c, mask, triggers) || !c.shape) return;
-      float t;
-      Vector3 n;
-      if (RayCollider(c, o, d, maxT, t, n) && best.Improves(t, c)) {
-        best.t = t;
-        best.collider = &c;
-        best.normal = n;
-        best.point = o + d * t;
-      }
+      if (Accepts(c, mask, triggers) && c.shape) best.Ray(c, o, d, maxT);
     });
   });
+  return Fill(best, hit);
+}
+
+void WorldQueries::Gather(const Vector3& centre, float r, int mask, bool triggers,
+                          std::vector<const ColliderProxy*>& out) const {
+  out.clear();
+  AabbCallback cb;
+  cb.fn = [&](const btBroadphaseProxy* p) {
+    ForEachCollider(p, [&](const ColliderProxy& c) {
+      if (Accepts(c, mask, triggers) && c.shape) out.push_back(&c);
+    });
+    return true;
+  };
+  broadphase_.aabbTest(Bt(centre - Vector3(r)), Bt(centre + Vector3(r)), cb);
+}
+
+bool WorldQueries::RaycastAmong(const std::vector<const ColliderProxy*>& candidates, const Vector3& o,
+                                const Vector3& d, float maxT, RaycastHit& hit) {
+  Best best;
+  for (const ColliderProxy* c : candidates) best.Ray(*c, o, d, maxT);
   return Fill(best, hit);
 }
 

@@ -11,6 +11,7 @@ class btBroadphaseInterface;
 namespace platform {
 
 class Collider;
+struct ColliderProxy;
 
 class WorldQueries {
  public:
@@ -28,6 +29,14 @@ class WorldQueries {
   /// In the order the colliders entered the world.
   void OverlapSphere(const Vector3& center, float radius, int layerMask, bool triggers,
                      std::vector<Collider*>& out) const;
+  /// Every collider the mask and triggers pass whose broadphase box meets the box around the
+  /// sphere: all that a ray from the centre reaching no farther than the radius can meet.
+  void Gather(const Vector3& center, float radius, int layerMask, bool triggers,
+              std::vector<const ColliderProxy*>& out) const;
+  /// Raycast's answer, testing only the given colliders (a Gather around the origin that holds
+  /// the ray's whole reach); ties as in Raycast.
+  static bool RaycastAmong(const std::vector<const ColliderProxy*>& candidates, const Vector3& origin,
+                           const Vector3& direction, float maxDistance, RaycastHit& hit);
 
  private:
   template <class F>
