@@ -189,8 +189,7 @@ FieldOfView::ViewCastInfo FieldOfView::ViewCast(RayFan& fan, float globalAngle) 
   const Vector3 dir = DirFromAngle(globalAngle, true);
   const Vector3 p = transform().position();
   RaycastHit hit;
-  if (fan.Raycast(dir, hit, viewRadius))
-    return ViewCastInfo(true, hit.point, hit.distance, globalAngle);
+  if (fan.Raycast(dir, hit, viewRadius)) return ViewCastInfo(true, hit.point, hit.distance, globalAngle);
   return ViewCastInfo(false, p + dir * viewRadius, viewRadius, globalAngle);
 }
 

@@ -110,8 +110,8 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderProxy*> movers;  // static colliders that have moved
   TriggerPairs triggerPairs;
   std::uint64_t syncedChanges = ~std::uint64_t{0};  // Transform::anyChangeCount() at the last query sync
-  std::uint64_t syncedHierarchy = 0;  // GameObject::anyHierarchyChangeCount() at the last reconcile
-  std::uint64_t version = 0;          // see PhysicsWorld::queryVersion
+  std::uint64_t syncedHierarchy = 0;                // GameObject::anyHierarchyChangeCount() at the last reconcile
+  std::uint64_t version = 0;                        // see PhysicsWorld::queryVersion
   std::uint64_t nextSeq = 1;
   bool dirty = false;
 
@@ -530,11 +530,11 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerM
   impl_->queries.OverlapSphere(center, radius, layerMask, triggers, out);
 }
 void PhysicsWorld::Gather(const Vector3& center, float radius, int layerMask, bool triggers,
-                          std::vector<const ColliderProxy*>& out) {
+                          std::vector<RayCandidate>& out) {
   impl_->SyncForQuery();
   impl_->queries.Gather(center, radius, layerMask, triggers, out);
 }
-bool PhysicsWorld::RaycastAmong(const std::vector<const ColliderProxy*>& candidates, const Vector3& origin,
+bool PhysicsWorld::RaycastAmong(const std::vector<RayCandidate>& candidates, const Vector3& origin,
                                 const Vector3& direction, float maxDistance, RaycastHit& hit) {
   return WorldQueries::RaycastAmong(candidates, origin, direction, maxDistance, hit);
 }

@@ -12,7 +12,7 @@ namespace platform {
 
 class Collider;
 class Rigidbody;
-struct ColliderProxy;
+struct RayCandidate;
 
 class PhysicsWorld {
  public:
@@ -46,10 +46,9 @@ class PhysicsWorld {
 
   // Many rays from one point: the colliders its reach can touch, gathered once, then rays tested
   // against those alone. A gathered list holds while queryVersion() stays what it was.
-  void Gather(const Vector3& center, float radius, int layerMask, bool triggers,
-              std::vector<const ColliderProxy*>& out);
-  bool RaycastAmong(const std::vector<const ColliderProxy*>& candidates, const Vector3& origin,
-                    const Vector3& direction, float maxDistance, RaycastHit& hit);
+  void Gather(const Vector3& center, float radius, int layerMask, bool triggers, std::vector<RayCandidate>& out);
+  bool RaycastAmong(const std::vector<RayCandidate>& candidates, const Vector3& origin, const Vector3& direction,
+                    float maxDistance, RaycastHit& hit);
   /// Brings the world up to date for a query; moves on whenever a collider was added, removed,
   /// rebuilt or moved since, which is when a gathered list goes stale.
   std::uint64_t queryVersion();

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/WorldQueries.h"
 
 namespace platform {
 
@@ -28,6 +29,10 @@ RayFan::RayFan(const Vector3& origin, float reach, int layerMask, QueryTriggerIn
   version_ = world_->queryVersion();
   world_->Gather(origin_, reach_, layerMask_, triggers_, candidates_);
 }
+
+RayFan::~RayFan() = default;
+
+std::size_t RayFan::candidateCount() const { return candidates_.size(); }
 
 void RayFan::GatherIfStale() {
   const std::uint64_t now = world_->queryVersion();

@@ -11,7 +11,7 @@
 namespace platform {
 
 class PhysicsWorld;
-struct ColliderProxy;
+struct RayCandidate;
 
 class RayFan {
  public:
@@ -19,6 +19,9 @@ class RayFan {
   /// when the colliders are gathered: build the fan where its rays are cast.
   RayFan(const Vector3& origin, float reach, int layerMask = Physics::DefaultRaycastLayers,
          QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
+  ~RayFan();
+  RayFan(const RayFan&) = delete;
+  RayFan& operator=(const RayFan&) = delete;
 
   /// Physics::Raycast from the fan's origin, with the very same answer. A ray longer than the
   /// reach is cast through the whole world; a world that changed since the gathering is gathered
@@ -26,7 +29,7 @@ class RayFan {
   bool Raycast(const Vector3& direction, RaycastHit& hit, float maxDistance);
 
   /// Colliders gathered for the fan's rays.
-  std::size_t candidateCount() const { return candidates_.size(); }
+  std::size_t candidateCount() const;
 
  private:
   void GatherIfStale();
@@ -38,7 +41,7 @@ class RayFan {
   bool triggers_ = false;
   bool gathered_ = false;  // false: too far a reach to gather, rays go through the whole world
   std::uint64_t version_ = 0;
-  std::vector<const ColliderProxy*> candidates_;
+  std::vector<RayCandidate> candidates_;
 };
 
 }  // namespace platform

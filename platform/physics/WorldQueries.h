@@ -13,6 +13,15 @@ namespace platform {
 class Collider;
 struct ColliderProxy;
 
+/// A collider gathered for rays from one origin, with what each of those rays would work out again.
+struct RayCandidate {
+  const ColliderProxy* collider = nullptr;
+  Vector3 toCentre{0.0f};  // from the origin to the centre of a sphere around the collider
+  float radius = 0.0f;     // that sphere's radius, widened past rounding
+  float nearest = 0.0f;    // no ray from the origin meets the collider nearer than this
+  Vector3 localOrigin{0.0f};
+};
+
 class WorldQueries {
  public:
   /// The caller brings the colliders up to date before each query.
@@ -30,13 +39,12 @@ class WorldQueries {
   void OverlapSphere(const Vector3& center, float radius, int layerMask, bool triggers,
                      std::vector<Collider*>& out) const;
   /// Every collider the mask and triggers pass whose broadphase box meets the box around the
-  /// sphere: all that a ray from the centre reaching no farther than the radius can meet.
-  void Gather(const Vector3& center, float radius, int layerMask, bool triggers,
-              std::vector<const ColliderProxy*>& out) const;
-  /// Raycast's answer, testing only the given colliders (a Gather around the origin that holds
-  /// the ray's whole reach); ties as in Raycast.
-  static bool RaycastAmong(const std::vector<const ColliderProxy*>& candidates, const Vector3& origin,
-                           const Vector3& direction, float maxDistance, RaycastHit& hit);
+  /// sphere: all that a ray from its centre reaching no farther than the radius can meet.
+  void Gather(const Vector3& origin, float radius, int layerMask, bool triggers, std::vector<RayCandidate>& out) const;
+  /// Raycast's answer for a ray from the origin of the Gather, reaching no farther than its
+  /// radius, testing only what it gathered; ties as in Raycast.
+  static bool RaycastAmong(const std::vector<RayCandidate>& candidates, const Vector3& origin, const Vector3& direction,
+                           float maxDistance, RaycastHit& hit);
 
  private:
   template <class F>

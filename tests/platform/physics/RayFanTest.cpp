@@ -85,6 +85,35 @@ TEST(RayFan, GivesWhatRaycastGivesForEveryRay) {
   EXPECT_GT(ties, 20);
 }
 
+// Eyes on a box's corners and edges, in the planes of its faces, looking along those faces.
+TEST(RayFan, GivesWhatRaycastGivesAlongFacesAndCorners) {
+  Yard y;
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  int hits = 0;
+  for (int b = 0; b < 24; ++b) {
+    const GameObject& box = *y.s.engine.Find("Box" + std::to_string(b));
+    const Transform& t = box.transform();
+    const Vector3 h = box.GetComponent<BoxCollider>()->size * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+      Vector3 local((corner & 1 ? h.x : -h.x), (corner & 2 ? h.y : -h.y), (corner & 4 ? h.z : -h.z));
+      if (corner % 3 == 0) local[corner % 2] = 0.0f;  // an edge's middle
+      const Vector3 eye = t.position() + t.rotation() * local;
+      RayFan fan(eye, 12.0f);
+      for (int i = 0; i < 60; ++i) {
+        Vector3 dir = t.rotation() * Vector3(i % 3 == 0, i % 3 == 1, i % 3 == 2) * (i % 2 ? 1.0f : -1.0f);
+        if (i >= 12) dir += Vector3(u(rng), u(rng), u(rng)) * (i < 36 ? 1e-4f : 0.3f);
+        RaycastHit a, r;
+        const bool gotA = fan.Raycast(dir, a, 12.0f);
+        const bool gotB = Physics::Raycast(eye, dir, r, 12.0f);
+        ASSERT_TRUE(SameAnswer(gotA, a, gotB, r)) << "box " << b << " corner " << corner << " ray " << i;
+        hits += gotA;
+      }
+    }
+  }
+  EXPECT_GT(hits, 1000);
+}
+
 TEST(RayFan, SeesTheWorldAsItIsAtEachRay) {
   Yard y;
   const Vector3 eye(0, 1, -10);
@@ -154,8 +183,7 @@ TEST(RayFan, HitNamesTheBodyAColliderWasMovedUnder) {
 
 // A ray against a box worked in double precision in the box's frame: the entry, the exit.
 // slope: the ray's direction across the face it enters by.
-bool ClosedForm(const glm::dvec3& o, const glm::dvec3& d, const glm::dvec3& h, double& t0, double& t1,
-                double& slope) {
+bool ClosedForm(const glm::dvec3& o, const glm::dvec3& d, const glm::dvec3& h, double& t0, double& t1, double& slope) {
   t0 = -1e300;
   t1 = 1e300;
   slope = 1;
@@ -190,12 +218,13 @@ TEST(RayFan, AgreesWithTheClosedFormOnAMillionConeRays) {
     const Vector3 size = prop ? Vector3(0.6f + 2 * u(rng), 0.8f + u(rng), 0.6f + u(rng))
                               : Vector3(5 + 3 * u(rng), 4 + 2 * u(rng), 5 + 2 * u(rng));
     const float side = i % 2 ? 1.0f : -1.0f;
-    const Vector3 at = prop ? Vector3(-40 + 80 * u(rng), size.y * 0.5f, (u(rng) - 0.5f) * 8)
-                            : Vector3(-40 + 7.0f * static_cast<float>(i / 2), size.y * 0.5f, side * (7 + size.z * 0.5f));
+    const Vector3 at = prop
+                           ? Vector3(-40 + 80 * u(rng), size.y * 0.5f, (u(rng) - 0.5f) * 8)
+                           : Vector3(-40 + 7.0f * static_cast<float>(i / 2), size.y * 0.5f, side * (7 + size.z * 0.5f));
     GameObject& o = s.Box("House" + std::to_string(i), at, size, false, 9);
     o.transform().SetRotation(Quat::Euler(0, prop ? 90 * u(rng) : 20 * (u(rng) - 0.5f), 0));
-    houses.push_back({o.GetComponent<Collider>(), glm::dvec3(at), glm::dvec3(size) * 0.5,
-                      glm::dquat(o.transform().rotation())});
+    houses.push_back(
+        {o.GetComponent<Collider>(), glm::dvec3(at), glm::dvec3(size) * 0.5, glm::dquat(o.transform().rotation())});
   }
   s.Steps(1);
   constexpr float kReach = 9.0f;
