@@ -187,10 +187,9 @@ Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) cons
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(RayFan& fan, float globalAngle) const {
   const Vector3 dir = DirFromAngle(globalAngle, true);
-  const Vector3 p = transform().position();
   RaycastHit hit;
   if (fan.Raycast(dir, hit, viewRadius)) return ViewCastInfo(true, hit.point, hit.distance, globalAngle);
-  return ViewCastInfo(false, p + dir * viewRadius, viewRadius, globalAngle);
+  return ViewCastInfo(false, fan.origin() + dir * viewRadius, viewRadius, globalAngle);
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(RayFan& fan, ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
@@ -247,8 +246,9 @@ void FieldOfView::DrawFieldOfView() {
   std::vector<std::uint32_t> triangles;
   triangles.reserve(n >= 2 ? (n - 1) * 3 : 0);
   vertices[0] = Vector3(0, 0, 0);
+  const Matrix4 toLocal = transform().worldToLocalMatrix();  // as InverseTransformPoint works it
   for (std::size_t k = 0; k < n; ++k) {
-    vertices[k + 1] = transform().InverseTransformPoint(points[k]);
+    vertices[k + 1] = Vector3(toLocal * Vector4(points[k], 1.0f));
     if (k + 1 < n) {
       triangles.push_back(0);
       triangles.push_back(static_cast<std::uint32_t>(k + 1));

@@ -48,10 +48,16 @@ bool RayFan::Raycast(const Vector3& direction, RaycastHit& hit, float maxDistanc
                             triggers_ ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore);
   // As Physics::Raycast prepares a ray, so that both give the same answer to the bit.
   if (!Finite(direction) || !(maxDistance >= 0.0f)) return false;
-  const float len = glm::length(direction);
-  if (!(len > 1e-12f)) return false;
+  // glm::length is the root of this very sum; a direction of length exactly 1 divides to itself.
+  const float lengthSquared = glm::dot(direction, direction);
+  Vector3 unit = direction;
+  if (lengthSquared != 1.0f) {
+    const float len = std::sqrt(lengthSquared);
+    if (!(len > 1e-12f)) return false;
+    unit = direction / len;
+  }
   GatherIfStale();
-  return world_->RaycastAmong(candidates_, origin_, direction / len, maxDistance, hit);
+  return world_->RaycastAmong(candidates_, origin_, unit, maxDistance, hit);
 }
 
 }  // namespace platform

@@ -28,6 +28,7 @@ class RayFan {
   /// again first.
   bool Raycast(const Vector3& direction, RaycastHit& hit, float maxDistance);
 
+  const Vector3& origin() const { return origin_; }
   /// Colliders gathered for the fan's rays.
   std::size_t candidateCount() const;
 
