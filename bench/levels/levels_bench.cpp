@@ -148,7 +148,12 @@ void BM_Level10ReplayFrames(benchmark::State& state) {
   std::sort(sorted.begin(), sorted.end());
   state.counters["mean_frame_us"] = total / static_cast<double>(frames.size());
   state.counters["longest_frame_us"] = sorted.back();
+  // Which frame it was: the same one run after run is work, a different one each time is the machine.
+  state.counters["longest_frame_at"] =
+      static_cast<double>(std::max_element(frames.begin(), frames.end()) - frames.begin() + 1);
   state.counters["p99_frame_us"] = sorted[sorted.size() * 99 / 100];
+  // The first two frames run every Start hook, place every collider and take the first step.
+  if (frames.size() > 2) state.counters["longest_after_start_us"] = *std::max_element(frames.begin() + 2, frames.end());
   state.counters["frames_over_250us"] =
       static_cast<double>(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), 250.0));
   state.SetLabel("level 10, " + std::to_string(frames.size()) + " frames");

@@ -12,6 +12,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RayFan.h"
 #include "platform/physics/Rigidbody.h"
 
 using namespace platform;
@@ -93,6 +94,27 @@ void BM_SixConesOfRays(benchmark::State& state) {
   state.counters["rays"] = static_cast<double>(rays.size());
 }
 BENCHMARK(BM_SixConesOfRays)->Unit(benchmark::kMicrosecond);
+
+// The same 546 rays as the cones cast them: one fan per cone, the walls in reach gathered once.
+void BM_SixConesOfRaysThroughFans(benchmark::State& state) {
+  Street s;
+  const auto rays = ConeRays(s);
+  std::size_t candidates = 0;
+  for (auto _ : state) {
+    candidates = 0;
+    for (std::size_t cone = 0; cone < s.coneOrigins.size(); ++cone) {
+      RayFan fan(s.coneOrigins[cone], 12.0f, 1 << kWallLayer);
+      candidates += fan.candidateCount();
+      for (std::size_t i = cone * 91; i < (cone + 1) * 91; ++i) {
+        RaycastHit hit;
+        benchmark::DoNotOptimize(fan.Raycast(rays[i].second, hit, 12.0f));
+      }
+    }
+  }
+  state.counters["rays"] = static_cast<double>(rays.size());
+  state.counters["candidates"] = static_cast<double>(candidates);
+}
+BENCHMARK(BM_SixConesOfRaysThroughFans)->Unit(benchmark::kMicrosecond);
 
 // The motor's ground check: a sphere cast down onto the road.
 void BM_SphereCastGround(benchmark::State& state) {

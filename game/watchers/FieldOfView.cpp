@@ -19,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/RayFan.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -184,23 +185,21 @@ Vector3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) cons
   return Vector3(std::sin(a), 0.0f, std::cos(a));
 }
 
-FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(RayFan& fan, float globalAngle) const {
   const Vector3 dir = DirFromAngle(globalAngle, true);
-  const Vector3 p = transform().position();
   RaycastHit hit;
-  if (Physics::Raycast(p, dir, hit, viewRadius, obstacleMask))
-    return ViewCastInfo(true, hit.point, hit.distance, globalAngle);
-  return ViewCastInfo(false, p + dir * viewRadius, viewRadius, globalAngle);
+  if (fan.Raycast(dir, hit, viewRadius)) return ViewCastInfo(true, hit.point, hit.distance, globalAngle);
+  return ViewCastInfo(false, fan.origin() + dir * viewRadius, viewRadius, globalAngle);
 }
 
-FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
+FieldOfView::EdgeInfo FieldOfView::FindEdge(RayFan& fan, ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
   float minAngle = minViewCast.angle;
   float maxAngle = maxViewCast.angle;
   Vector3 minPoint = kZero;
   Vector3 maxPoint = kZero;
   for (int i = 0; i < edgeResolveIterations; ++i) {
     const float mid = (minAngle + maxAngle) / 2.0f;
-    const ViewCastInfo c = ViewCast(mid);
+    const ViewCastInfo c = ViewCast(fan, mid);
     const bool nearSide = c.hit == minViewCast.hit && std::fabs(minViewCast.dst - c.dst) <= edgeDstThreshold;
     if (nearSide) {
       minAngle = mid;
@@ -228,12 +227,13 @@ void FieldOfView::DrawFieldOfView() {
   std::vector<Vector3> points;
   points.reserve(static_cast<std::size_t>(stepCount) + 1);
   std::optional<ViewCastInfo> previous;
+  RayFan fan(transform().position(), viewRadius, obstacleMask, QueryTriggerInteraction::UseGlobal);
   for (int i = 0; i <= stepCount; ++i) {
-    const ViewCastInfo cast = ViewCast(yaw - viewAngle / 2.0f + stepAngle * static_cast<float>(i));
+    const ViewCastInfo cast = ViewCast(fan, yaw - viewAngle / 2.0f + stepAngle * static_cast<float>(i));
     if (previous) {
       const bool edgeExceeded = std::fabs(previous->dst - cast.dst) > edgeDstThreshold;
       if (previous->hit != cast.hit || (previous->hit && cast.hit && edgeExceeded)) {
-        const EdgeInfo edge = FindEdge(*previous, cast);
+        const EdgeInfo edge = FindEdge(fan, *previous, cast);
         if (edge.pointA != kZero) points.push_back(edge.pointA);
         if (edge.pointB != kZero) points.push_back(edge.pointB);
       }
@@ -246,8 +246,9 @@ void FieldOfView::DrawFieldOfView() {
   std::vector<std::uint32_t> triangles;
   triangles.reserve(n >= 2 ? (n - 1) * 3 : 0);
   vertices[0] = Vector3(0, 0, 0);
+  const Matrix4 toLocal = transform().worldToLocalMatrix();  // as InverseTransformPoint works it
   for (std::size_t k = 0; k < n; ++k) {
-    vertices[k + 1] = transform().InverseTransformPoint(points[k]);
+    vertices[k + 1] = Vector3(toLocal * Vector4(points[k], 1.0f));
     if (k + 1 < n) {
       triangles.push_back(0);
       triangles.push_back(static_cast<std::uint32_t>(k + 1));

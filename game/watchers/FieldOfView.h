@@ -13,6 +13,7 @@ namespace platform {
 class Material;
 class Mesh;
 class MeshFilter;
+class RayFan;
 }  // namespace platform
 class FollowAI;
 class AiAudioManager;
@@ -72,8 +73,9 @@ class FieldOfView : public platform::Behaviour {
   void FindVisibleTargetsForTest() { FindVisibleTargets(); }
 
  private:
-  ViewCastInfo ViewCast(float globalAngle) const;
-  EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
+  /// One view ray from the eye, through the fan that gathers the walls within viewRadius once.
+  ViewCastInfo ViewCast(platform::RayFan& fan, float globalAngle) const;
+  EdgeInfo FindEdge(platform::RayFan& fan, ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
   /// The eye lies inside (or on) a collider of obstacleMask: it sees nothing and draws nothing.
   bool EyeInsideObstacle() const;
   void FindVisibleTargets();

@@ -26,6 +26,7 @@ bool GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   const Quaternion worldRot = transform_.rotation();
   const Vector3 worldScale = transform_.lossyScale();
   if (!engine_.ReparentObject(*this, newParent)) return false;
+  ++anyHierarchyChangeCount_;
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);
@@ -40,6 +41,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   ref.gameObject_ = this;
   components_.push_back(std::move(component));
   ++componentsVersion_;
+  ++anyHierarchyChangeCount_;
   engine_.OnComponentAdded(ref);
 }
 

@@ -92,6 +92,9 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   /// Moves on whenever a component is added or destroyed, so a lookup can be cached against it.
   unsigned long long componentsVersion() const { return componentsVersion_; }
+  /// Moves on whenever any object takes a new parent or a component is added to any object, so a
+  /// cache of who belongs to whom can tell in one compare that nothing changed.
+  static unsigned long long anyHierarchyChangeCount() { return anyHierarchyChangeCount_; }
 
   /// Calls the method of that name on every behaviour of this object that registers one
   /// (enabled or not); logs "SendMessage NAME has no receiver!" when none does.
@@ -120,6 +123,7 @@ class GameObject : public Object {
   bool freeing_ = false;
   bool childrenToCompact_ = false;
   unsigned long long componentsVersion_ = 0;
+  static inline unsigned long long anyHierarchyChangeCount_ = 0;
   std::size_t indexInEngine_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;

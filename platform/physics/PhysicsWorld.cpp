@@ -110,6 +110,8 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderProxy*> movers;  // static colliders that have moved
   TriggerPairs triggerPairs;
   std::uint64_t syncedChanges = ~std::uint64_t{0};  // Transform::anyChangeCount() at the last query sync
+  std::uint64_t syncedHierarchy = 0;                // GameObject::anyHierarchyChangeCount() at the last reconcile
+  std::uint64_t version = 0;                        // see PhysicsWorld::queryVersion
   std::uint64_t nextSeq = 1;
   bool dirty = false;
 
@@ -258,8 +260,17 @@ struct PhysicsWorld::Impl {
     body.setDamping(0, 0);
   }
 
+  // A new parent or a new component may hand a collider to another body (or none).
+  void NoticeHierarchy() {
+    if (GameObject::anyHierarchyChangeCount() == syncedHierarchy) return;
+    syncedHierarchy = GameObject::anyHierarchyChangeCount();
+    dirty = true;
+  }
+
   void Reconcile() {
+    NoticeHierarchy();
     if (!dirty) return;
+    ++version;
     dirty = false;
     for (auto& [seq, b] : bodies)
       if (b->kinematic != b->rb->isKinematic) b->dirty = true;
@@ -338,7 +349,9 @@ struct PhysicsWorld::Impl {
   // A cone casts a hundred rays a frame: when no transform anywhere has changed since the last
   // sync, there is nothing to bring up to date.
   void SyncForQuery() {
+    NoticeHierarchy();
     if (!dirty && Transform::anyChangeCount() == syncedChanges) return;
+    ++version;
     Reconcile();
     for (ColliderProxy* c : movers) SyncStatic(*c);
     for (auto& [seq, b] : bodies)
@@ -348,6 +361,7 @@ struct PhysicsWorld::Impl {
   }
 
   void SyncAllTransforms() {
+    ++version;
     Reconcile();
     for (auto& [seq, c] : colliders)
       if (c->placed && !c->body) SyncStatic(*c);
@@ -357,6 +371,7 @@ struct PhysicsWorld::Impl {
   // ---- the step ------------------------------------------------------------------------------
 
   void Step(float dt) {
+    ++version;
     for (auto& [seq, cp] : colliders) {
       ColliderProxy& c = *cp;
       if (!c.placed) continue;
@@ -433,6 +448,7 @@ struct PhysicsWorld::Impl {
     collider.proxy_ = c.get();
     colliders.emplace(c->seq, std::move(c));
     dirty = true;
+    ++version;
   }
 
   void RemoveCollider(Collider& collider, bool notify) {
@@ -441,6 +457,7 @@ struct PhysicsWorld::Impl {
     // Pairs end with the collider; those whose enter went out get their leave now, while
     // both colliders still exist (a destroyed one is freed before the next step).
     const std::vector<TriggerPairs::Pair> ended = triggerPairs.Detach(c->seq);
+    ++version;
     Unplace(*c);
     std::erase(movers, c);
     collider.proxy_ = nullptr;
@@ -458,12 +475,14 @@ struct PhysicsWorld::Impl {
     rb.proxy_ = b.get();
     bodies.emplace(b->seq, std::move(b));
     dirty = true;
+    ++version;
     RebuildBody(*rb.proxy_);
   }
 
   void RemoveBody(Rigidbody& rb) {
     BodyProxy* b = rb.proxy_;
     if (!b) return;
+    ++version;
     for (ColliderProxy* c : std::vector<ColliderProxy*>(b->solids)) Unplace(*c);
     for (ColliderProxy* c : std::vector<ColliderProxy*>(b->triggers)) Unplace(*c);
     if (b->inWorld) world.removeRigidBody(b->body.get());
@@ -482,6 +501,7 @@ void PhysicsWorld::ShapeChanged(Collider& collider) {
   if (collider.proxy_) {
     collider.proxy_->needsRebuild = true;
     impl_->dirty = true;
+    ++impl_->version;
   }
 }
 void PhysicsWorld::AddBody(Rigidbody& body) { impl_->AddBody(body); }
@@ -508,6 +528,19 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerM
                                  std::vector<Collider*>& out) {
   impl_->SyncForQuery();
   impl_->queries.OverlapSphere(center, radius, layerMask, triggers, out);
+}
+void PhysicsWorld::Gather(const Vector3& center, float radius, int layerMask, bool triggers,
+                          std::vector<RayCandidate>& out) {
+  impl_->SyncForQuery();
+  impl_->queries.Gather(center, radius, layerMask, triggers, out);
+}
+bool PhysicsWorld::RaycastAmong(const std::vector<RayCandidate>& candidates, const Vector3& origin,
+                                const Vector3& direction, float maxDistance, RaycastHit& hit) {
+  return WorldQueries::RaycastAmong(candidates, origin, direction, maxDistance, hit);
+}
+std::uint64_t PhysicsWorld::queryVersion() {
+  impl_->SyncForQuery();
+  return impl_->version;
 }
 std::size_t PhysicsWorld::touchingPairCount() const { return impl_->triggerPairs.touchingCount(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet world behind colliders and bodies: placement, stepping, trigger pairs, queries.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace platform {
 
 class Collider;
 class Rigidbody;
+struct RayCandidate;
 
 class PhysicsWorld {
  public:
@@ -41,6 +43,15 @@ class PhysicsWorld {
   bool CapsuleCast(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction, float maxDistance,
                    int layerMask, bool triggers, RaycastHit& hit);
   void OverlapSphere(const Vector3& center, float radius, int layerMask, bool triggers, std::vector<Collider*>& out);
+
+  // Many rays from one point: the colliders its reach can touch, gathered once, then rays tested
+  // against those alone. A gathered list holds while queryVersion() stays what it was.
+  void Gather(const Vector3& center, float radius, int layerMask, bool triggers, std::vector<RayCandidate>& out);
+  bool RaycastAmong(const std::vector<RayCandidate>& candidates, const Vector3& origin, const Vector3& direction,
+                    float maxDistance, RaycastHit& hit);
+  /// Brings the world up to date for a query; moves on whenever a collider was added, removed,
+  /// rebuilt or moved since, which is when a gathered list goes stale.
+  std::uint64_t queryVersion();
 
   /// Trigger pairs touching after the last step (their enter hooks sent).
   std::size_t touchingPairCount() const;

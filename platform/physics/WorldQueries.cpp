@@ -50,6 +50,8 @@ struct Best {
   bool Improves(float tt, const ColliderProxy& c) const {
     return tt < t || (tt == t && collider && c.seq < collider->seq);
   }
+  /// Takes the ray's exact entry into c when it comes first; lo is o in c's frame.
+  void Ray(const ColliderProxy& c, const Vector3& o, const Vector3& lo, const Vector3& d, float maxT);
 };
 
 struct RayCallback : btBroadphaseRayCallback {
@@ -78,11 +80,13 @@ struct MeshRay : btTriangleCallback {
 };
 
 // Exact first entry of the ray into one collider; colliders holding the origin are skipped.
-bool RayCollider(const ColliderProxy& c, const Vector3& o, const Vector3& d, float maxT, float& t, Vector3& normal) {
+// lo: the origin in the collider's frame, w.ToLocal(o).
+bool RayCollider(const ColliderProxy& c, const Vector3& o, const Vector3& lo, const Vector3& d, float maxT, float& t,
+                 Vector3& normal) {
   const WorldShape& w = c.world;
   switch (c.built.kind) {
     case ColliderShape::Kind::Box: {
-      const Vector3 lo = w.ToLocal(o), ld = w.DirToLocal(d);
+      const Vector3 ld = w.DirToLocal(d);
       float t0, t1;
       int axis;
       if (!geo::RayBox(lo, ld, w.h, t0, t1, axis) || t0 < 0.0f || t0 > maxT || axis < 0) return false;
@@ -108,7 +112,7 @@ bool RayCollider(const ColliderProxy& c, const Vector3& o, const Vector3& d, flo
     case ColliderShape::Kind::Mesh: {
       auto* mesh = static_cast<btBvhTriangleMeshShape*>(c.shape.get());
       MeshRay cb;
-      cb.o = w.ToLocal(o);
+      cb.o = lo;
       cb.d = w.DirToLocal(d);
       cb.cullBack = !Physics::queriesHitBackfaces;
       const float reach = std::min(maxT, kFarDistance);
@@ -122,14 +126,25 @@ bool RayCollider(const ColliderProxy& c, const Vector3& o, const Vector3& d, flo
   return false;
 }
 
+void Best::Ray(const ColliderProxy& c, const Vector3& o, const Vector3& lo, const Vector3& d, float maxT) {
+  float tt;
+  Vector3 n;
+  if (RayCollider(c, o, lo, d, maxT, tt, n) && Improves(tt, c)) {
+    t = tt;
+    collider = &c;
+    normal = n;
+    point = o + d * tt;
+  }
+}
+
 bool Fill(const Best& best, RaycastHit& hit) {
   if (!best.collider) return false;
   hit.point = best.point;
   hit.normal = best.normal;
   hit.distance = best.t;
   hit.collider = best.collider->collider;
-  hit.rigidbody = hit.collider->attachedRigidbody();
-  if (best.collider->built.kind == ColliderShape::Kind::Mesh) hit.rigidbody = nullptr;
+  // The body it was placed on: the world re-places colliders whenever bodies or the hierarchy change.
+  hit.rigidbody = best.collider->body ? best.collider->body->rb : nullptr;
   hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
   return true;
 }
@@ -284,17 +299,59 @@ bool WorldQueries::Raycast(const Vector3& o, const Vector3& d, float maxT, int m
   Best best;
   CastThroughBroadphase(o, d, maxT, 0.0f, [&](const btBroadphaseProxy* p) {
     ForEachCollider(p, [&](const ColliderProxy& c) {
-      if (!Accepts(c, mask, triggers) || !c.shape) return;
-      float t;
-      Vector3 n;
-      if (RayCollider(c, o, d, maxT, t, n) && best.Improves(t, c)) {
-        best.t = t;
-        best.collider = &c;
-        best.normal = n;
-        best.point = o + d * t;
-      }
+      if (Accepts(c, mask, triggers) && c.shape) best.Ray(c, o, c.world.ToLocal(o), d, maxT);
     });
   });
+  return Fill(best, hit);
+}
+
+void WorldQueries::Gather(const Vector3& o, float r, int mask, bool triggers, std::vector<RayCandidate>& out) const {
+  out.clear();
+  AabbCallback cb;
+  cb.fn = [&](const btBroadphaseProxy* p) {
+    ForEachCollider(p, [&](const ColliderProxy& c) {
+      if (!Accepts(c, mask, triggers) || !c.shape) return;
+      const WorldShape& w = c.world;
+      Vector3 centre = w.c;
+      float radius = 0.0f;
+      switch (c.built.kind) {
+        case ColliderShape::Kind::Box: radius = glm::length(w.h); break;
+        case ColliderShape::Kind::Sphere: radius = w.r; break;
+        case ColliderShape::Kind::Capsule: radius = w.capsuleHalf + w.r; break;
+        case ColliderShape::Kind::Mesh: {
+          // A mesh is always static, with its own object: its broadphase box holds it.
+          const Vector3 lo = Gl(p->m_aabbMin), hi = Gl(p->m_aabbMax);
+          centre = (lo + hi) * 0.5f;
+          radius = glm::length(hi - lo) * 0.5f;
+          break;
+        }
+      }
+      // Widened well past float rounding, so that the sphere only ever rules out true misses.
+      radius = radius * 1.001f + 1.0e-3f;
+      const Vector3 toCentre = centre - o;
+      const float nearest = glm::length(toCentre) - radius;
+      out.push_back({&c, toCentre, radius, nearest, w.ToLocal(o)});
+    });
+    return true;
+  };
+  broadphase_.aabbTest(Bt(o - Vector3(r)), Bt(o + Vector3(r)), cb);
+  std::sort(out.begin(), out.end(), [](const RayCandidate& a, const RayCandidate& b) {
+    return a.nearest < b.nearest || (a.nearest == b.nearest && a.collider->seq < b.collider->seq);
+  });
+}
+
+bool WorldQueries::RaycastAmong(const std::vector<RayCandidate>& candidates, const Vector3& o, const Vector3& d,
+                                float maxT, RaycastHit& hit) {
+  Best best;
+  for (const RayCandidate& k : candidates) {
+    // Nearest first: once a candidate cannot be met before the best hit, none after it can.
+    if (k.nearest > best.t || k.nearest > maxT) break;
+    const float along = glm::dot(k.toCentre, d);
+    if (along < 0.0f && k.nearest > 0.0f) continue;  // behind the origin, which is outside it
+    const Vector3 across = glm::cross(k.toCentre, d);
+    if (glm::dot(across, across) > k.radius * k.radius) continue;  // the line passes it by
+    best.Ray(*k.collider, o, k.localOrigin, d, maxT);
+  }
   return Fill(best, hit);
 }
 
