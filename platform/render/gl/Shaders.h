@@ -39,7 +39,7 @@ uniform vec4 uLightPosition[kMaxLights];   // xyz, range
 uniform vec4 uLightDirection[kMaxLights];  // forward, cosine of the half angle (-2: point light)
 uniform vec3 uLightColor[kMaxLights];
 // Which lamps can reach each cell of the ground (bit i: lamp i), so a pixel adds only those.
-uniform usampler2D uLightGrid;
+uniform highp usampler2D uLightGrid;  // integer samplers have no default precision in GLES
 uniform vec2 uGridOrigin;
 uniform float uGridCell;
 uniform ivec2 uGridSize;
