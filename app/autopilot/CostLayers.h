@@ -21,6 +21,12 @@ class CostLayers {
   void Price(const SightMap& sights);
   /// Prices the way to a hiding place from what the points of a resident's round see.
   void PriceRound(const Lookout::Round& round);
+  /// The same a few points at a time: BeginRound drops the hide prices, each AdvanceRound looks
+  /// from up to `points` more points of the round, and says whether the way is priced.
+  void BeginRound(Lookout::Round round);
+  bool AdvanceRound(std::size_t points);
+  /// Whether the round begun last has been priced in full.
+  bool roundPriced() const { return priced_; }
 
   /// An ordinary route: it keeps out of sight, and a metre off it where it can.
   RoutePlanner::Costs Route() const { return {costs_, {}, {}}; }
@@ -38,6 +44,9 @@ class CostLayers {
   std::vector<std::uint8_t> nearRound_;   // close to the points of that round
   std::vector<std::uint8_t> seenByCost_;  // what passing each cell costs a way to hide
   std::vector<std::uint8_t> costs_;       // what entering each cell costs a route
+  Lookout::Round round_;                  // the round being priced
+  std::size_t counted_ = 0;               // its points looked from so far
+  bool priced_ = false;                   // and the way to hide priced from them
 };
 
 }  // namespace app

@@ -31,10 +31,15 @@ constexpr float kBodyRadius = 1.4f;  // a resident catches the player it touches
 constexpr float kForesight = 2.0f;
 constexpr int kForesightSamples = 3;
 constexpr float kBeamWiden = 16.0f;
-constexpr float kCameraMargin = 0.8f;
+constexpr float kCameraMargin = 0.4f;
 constexpr float kCarRadius = 3.0f;
 // A round is looked from every this many metres, not only at its points: it looks as it walks.
 constexpr float kRoundStep = 1.0f;
+// Only the parts of a round over the floor, or this close to it, are looked from: off the floor
+// nothing is seen, and farther than the way to hide keeps from the round (2.5 m) nothing is near.
+constexpr float kBeyondFloor = 3.0f;
+// Farther than any two points of a floor lie apart: a drawn cone reaching past it is cut there.
+constexpr float kFarthest = 2.0f * FootGrid::kMaxSide;
 
 float YawOf(const Vector3& forward) { return std::atan2(forward.x, forward.z) * 180.0f / 3.14159265f; }
 
@@ -50,8 +55,7 @@ Lookout::Lookout(Engine& engine) {
 
 Lookout::~Lookout() = default;
 
-void Lookout::Look(SightMap& sights) const {
-  sights.Clear();
+void Lookout::LookCones(SightMap& sights) const {
   std::vector<Vector2> corners;
   for (const Ref<FieldOfView>& ref : cones_) {
     FieldOfView* cone = ref.get();
@@ -62,7 +66,7 @@ void Lookout::Look(SightMap& sights) const {
     const Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
     if (!mesh || mesh->vertices().size() < 3) {
       sights.Fan(apex, YawOf(t.forward()), cone->viewAngle + 2 * kConeWiden, cone->viewRadius + kConeMargin, 48,
-                 kConeMargin);
+                 kConeMargin, SightMap::kConeEye);
       continue;
     }
     // The drawn fan, pushed out by the margin and opened a little at both sides.
@@ -71,7 +75,7 @@ void Lookout::Look(SightMap& sights) const {
     corners.push_back(apex);
     const auto out = [&](Vector2 p, float turn) {
       const Vector2 d = p - apex;
-      const float length = glm::length(d) + kConeMargin;
+      const float length = std::min(glm::length(d), kFarthest) + kConeMargin;
       const float yaw =
           (length > kConeMargin ? std::atan2(d.x, d.y) * 180.0f / 3.14159265f : YawOf(t.forward())) + turn;
       corners.push_back(apex + SightMap::Direction(yaw) * length);
@@ -81,6 +85,9 @@ void Lookout::Look(SightMap& sights) const {
     out(SightMap::Flat(t.TransformPoint(v.back())), kConeWiden);
     sights.FillPolygon(corners);
   }
+}
+
+void Lookout::LookOthers(SightMap& sights) const {
   for (const Ref<FollowAI>& ref : residents_) {
     FollowAI* ai = ref.get();
     if (!ai || !ai->gameObject().activeInHierarchy()) continue;
@@ -117,14 +124,17 @@ void Lookout::Look(SightMap& sights) const {
       }
     }
   }
-  for (const Ref<FollowAI>& ref : residents_)
-    if (FollowAI* ai = ref.get(); ai && ai->gameObject().activeInHierarchy()) Foresee(*ai, sights);
+}
+
+void Lookout::Foresee(SightMap& sights, std::size_t part, std::size_t parts) const {
+  for (std::size_t k = part; k < residents_.size(); k += parts)
+    if (FollowAI* ai = residents_[k].get(); ai && ai->gameObject().activeInHierarchy()) ForeseeRound(*ai, sights);
 }
 
 // Where a resident's cone will look over the next seconds: it walks its round (the level's
 // route points, at their speeds, waiting where they say) facing the way it walks, and a cone
 // that is off comes on a second after a point that switches it on.
-void Lookout::Foresee(const FollowAI& ai, SightMap& sights) const {
+void Lookout::ForeseeRound(const FollowAI& ai, SightMap& sights) const {
   const FieldOfView* cone = ai.fieldOfView.get();
   if (!cone) return;
   bool on = cone->gameObject().activeInHierarchy();
@@ -166,11 +176,11 @@ void Lookout::Foresee(const FollowAI& ai, SightMap& sights) const {
     if (on)
       sights.Fan(at, std::atan2(facing.x, facing.y) * 180.0f / 3.14159265f,
                  std::min(360.0f, cone->viewAngle + 2 * (cone->radarRotationAngle + kConeWiden)),
-                 cone->viewRadius + kConeMargin, 28, kConeMargin);
+                 cone->viewRadius + kConeMargin, 28, kConeMargin, SightMap::kConeEye);
   }
 }
 
-Lookout::Round Lookout::RoundOf(const BellRing& bell) {
+Lookout::Round Lookout::RoundOf(const BellRing& bell, const FootGrid& floor) {
   Round r;
   const FollowAI* resident = bell._AI.get();
   if (!resident) {
@@ -192,15 +202,20 @@ Lookout::Round Lookout::RoundOf(const BellRing& bell) {
     const VehicleWaypoint* next = waypoint ? waypoint->nextPoint.get() : nullptr;
     point = next ? &next->transform() : nullptr;
   }
-  // Every metre along each leg of the round, not only its points.
-  for (std::size_t k = 0; k < round.size(); ++k) {
-    const Vector2 a = round[k];
-    const Vector2 b = round[(k + 1) % round.size()];
-    const int steps = std::max(1, static_cast<int>(glm::length(b - a) / kRoundStep));
-    for (int n = 0; n < steps; ++n)
-      r.points.push_back(a + (b - a) * (static_cast<float>(n) / static_cast<float>(steps)));
-  }
+  r.points = Along(round, floor);
   return r;
+}
+
+std::vector<Vector2> Lookout::Along(std::span<const Vector2> round, const FootGrid& floor) {
+  std::vector<Vector2> along;
+  for (std::size_t k = 0; k < round.size(); ++k) {
+    Vector2 a = round[k];
+    Vector2 b = round[(k + 1) % round.size()];
+    if (!floor.Clip(a, b, kBeyondFloor)) continue;
+    const int steps = std::max(1, static_cast<int>(glm::length(b - a) / kRoundStep));
+    for (int n = 0; n < steps; ++n) along.push_back(a + (b - a) * (static_cast<float>(n) / static_cast<float>(steps)));
+  }
+  return along;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // What a level's watchers cover, marked on a SightMap as a player sees them drawn (cones,
 // residents, radar beams, camera footprints, the police car's lane), and where each resident's
 // cone will look over the next seconds of its round.
+#include <span>
 #include <vector>
 
 #include "app/autopilot/SightMap.h"
@@ -34,13 +35,22 @@ class Lookout {
   explicit Lookout(platform::Engine& engine);
   ~Lookout();
 
-  /// Marks what every watcher in view covers now, and where the residents' cones will look soon.
-  void Look(SightMap& sights) const;
-  /// The round that the resident of a rung bell walks and looks from, as the level file gives it.
-  static Round RoundOf(const BellRing& bell);
+  /// Marks what every watcher in view covers now, in two parts that may be taken a frame apart:
+  /// the cones as drawn, then the residents' bodies, radars, cameras and cars.
+  void LookCones(SightMap& sights) const;
+  void LookOthers(SightMap& sights) const;
+  /// Marks where the residents' cones will look over the next seconds: every parts-th resident
+  /// from the part-th, so the work can be spread.
+  void Foresee(SightMap& sights, std::size_t part = 0, std::size_t parts = 1) const;
+  /// The round that the resident of a rung bell walks and looks from, as the level file gives it,
+  /// where it passes over the floor.
+  static Round RoundOf(const BellRing& bell, const FootGrid& floor);
+  /// Every metre along the legs of a closed round (its points in order), where they pass over the
+  /// floor or within a few metres of it.
+  static std::vector<platform::Vector2> Along(std::span<const platform::Vector2> round, const FootGrid& floor);
 
  private:
-  void Foresee(const FollowAI& resident, SightMap& sights) const;
+  void ForeseeRound(const FollowAI& resident, SightMap& sights) const;
 
   std::vector<platform::Ref<FieldOfView>> cones_;
   std::vector<platform::Ref<FollowAI>> residents_;

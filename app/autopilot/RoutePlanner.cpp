@@ -15,41 +15,87 @@ constexpr float kDiagonal = 1.41421356f;
 RoutePlanner::RoutePlanner(const FootGrid& grid)
     : grid_(grid), cost_(grid.cellCount()), from_(grid.cellCount()), stamp_(grid.cellCount(), 0) {}
 
-float RoutePlanner::Heuristic(Cell a, Cell b) const {
-  const auto w = static_cast<std::size_t>(grid_.width());
-  const float dx = std::abs(static_cast<float>(a % w) - static_cast<float>(b % w));
-  const float dz = std::abs(static_cast<float>(a / w) - static_cast<float>(b / w));
+float RoutePlanner::Heuristic(int i, int j) const {
+  if (!goal_) return 0.0f;
+  const auto dx = static_cast<float>(std::abs(i - goalI_));
+  const auto dz = static_cast<float>(std::abs(j - goalJ_));
   return std::max(dx, dz) + (kDiagonal - 1.0f) * std::min(dx, dz);
 }
 
-template <class Done>
-void RoutePlanner::Search(Cell start, std::optional<Cell> goal, const Costs& extra, Done&& done) {
-  lastExpanded_ = 0;
+void RoutePlanner::NewRound() {
+  searching_ = false;
   if (++round_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0u);
     round_ = 1;
   }
-  const int w = grid_.width();
-  const int h = grid_.depth();
-  const auto seen = [&](Cell c) { return stamp_[c] == round_; };
-  const auto dear = [&](Cell c) { return extra(c); };
-  const auto guess = [&](Cell c) { return goal ? Heuristic(c, *goal) : 0.0f; };
-  const std::greater<> later;
+}
+
+void RoutePlanner::Push(float f, Cell c) {
+  heap_.emplace_back(f, c);
+  std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+}
+
+void RoutePlanner::Begin(Cell start, std::optional<Cell> goal, const Costs& extra) {
+  NewRound();
+  lastExpanded_ = 0;
+  ended_.reset();
+  const auto w = static_cast<Cell>(grid_.width());
+  goal_ = goal;
+  goalI_ = goal ? static_cast<int>(*goal % w) : 0;
+  goalJ_ = goal ? static_cast<int>(*goal / w) : 0;
+  base_.assign(extra.base.begin(), extra.base.end());
+  extra_ = {base_, extra.floor, extra.add};
   heap_.clear();
+  searching_ = true;
   stamp_[start] = round_;
   cost_[start] = 0.0f;
   from_[start] = -1;
-  heap_.emplace_back(guess(start), start);
-  while (!heap_.empty()) {
-    std::pop_heap(heap_.begin(), heap_.end(), later);
+  Push(Heuristic(static_cast<int>(start % w), static_cast<int>(start / w)), start);
+}
+
+void RoutePlanner::BeginPlan(Cell start, Cell goal, const Costs& extra) {
+  visit_ = nullptr;
+  if (start >= grid_.cellCount() || goal >= grid_.cellCount() || grid_.Blocked(goal)) {
+    NewRound();
+    lastExpanded_ = 0;
+    ended_.reset();
+    return;
+  }
+  Begin(start, goal, extra);
+}
+
+void RoutePlanner::BeginSpread(Cell start, const Costs& extra, std::function<bool(Cell)> visit) {
+  visit_ = std::move(visit);
+  if (start >= grid_.cellCount()) {
+    NewRound();
+    lastExpanded_ = 0;
+    ended_.reset();
+    return;
+  }
+  Begin(start, std::nullopt, extra);
+}
+
+bool RoutePlanner::Advance(std::size_t budget) {
+  const int w = grid_.width();
+  const int h = grid_.depth();
+  for (std::size_t taken = 0; searching_ && taken < budget; ++taken) {
+    if (heap_.empty()) {
+      searching_ = false;  // every cell it can reach was reached, and not the goal
+      break;
+    }
+    std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
     const auto [f, c] = heap_.back();
     heap_.pop_back();
     const float g = cost_[c];
-    if (f > g + guess(c) + 1e-4f) continue;  // a stale entry: c was reached cheaper since
-    ++lastExpanded_;
-    if (done(c)) return;
     const int i = static_cast<int>(c % static_cast<Cell>(w));
     const int j = static_cast<int>(c / static_cast<Cell>(w));
+    if (f > g + Heuristic(i, j) + 1e-4f) continue;  // a stale entry: c was reached cheaper since
+    ++lastExpanded_;
+    if (goal_ ? c == *goal_ : !visit_(c)) {
+      ended_ = c;
+      searching_ = false;
+      break;
+    }
     for (int dj = -1; dj <= 1; ++dj)
       for (int di = -1; di <= 1; ++di) {
         if (!di && !dj) continue;
@@ -61,33 +107,46 @@ void RoutePlanner::Search(Cell start, std::optional<Cell> goal, const Costs& ext
         // No squeezing between two blocked cells that touch at a corner.
         if (di && dj && (grid_.Blocked(c + static_cast<Cell>(di)) || grid_.Blocked(static_cast<Cell>(nj) * w + i)))
           continue;
-        const float ng = g + (di && dj ? kDiagonal : 1.0f) + dear(n);
-        if (seen(n) && ng >= cost_[n]) continue;
+        const float ng = g + (di && dj ? kDiagonal : 1.0f) + extra_(n);
+        if (stamp_[n] == round_ && ng >= cost_[n]) continue;
         stamp_[n] = round_;
         cost_[n] = ng;
         from_[n] = static_cast<std::int32_t>(c);
-        heap_.emplace_back(ng + guess(n), n);
-        std::push_heap(heap_.begin(), heap_.end(), later);
+        Push(ng + Heuristic(ni, nj), n);
       }
   }
+  return !searching_;
+}
+
+void RoutePlanner::RouteTo(Cell end, std::vector<Cell>& route) const {
+  route.clear();
+  for (std::int32_t c = static_cast<std::int32_t>(end); c >= 0; c = from_[static_cast<Cell>(c)])
+    route.push_back(static_cast<Cell>(c));
+  std::reverse(route.begin(), route.end());
+}
+
+float RoutePlanner::CostOf(std::span<const Cell> route) const {
+  const auto w = static_cast<Cell>(grid_.width());
+  float cost = 0.0f;
+  for (std::size_t k = 1; k < route.size(); ++k) {
+    const bool diagonal = route[k] % w != route[k - 1] % w && route[k] / w != route[k - 1] / w;
+    cost += (diagonal ? kDiagonal : 1.0f) + extra_(route[k]);
+  }
+  return cost;
 }
 
 bool RoutePlanner::Plan(Cell start, Cell goal, const Costs& extra, std::vector<Cell>& route) {
   route.clear();
-  lastExpanded_ = 0;
-  if (start >= grid_.cellCount() || goal >= grid_.cellCount() || grid_.Blocked(goal)) return false;
-  bool reached = false;
-  Search(start, goal, extra, [&](Cell c) { return reached = c == goal; });
-  if (!reached) return false;
-  for (std::int32_t c = static_cast<std::int32_t>(goal); c >= 0; c = from_[static_cast<Cell>(c)])
-    route.push_back(static_cast<Cell>(c));
-  std::reverse(route.begin(), route.end());
+  BeginPlan(start, goal, extra);
+  Advance(static_cast<std::size_t>(-1));
+  if (!ended_) return false;
+  RouteTo(*ended_, route);
   return true;
 }
 
 void RoutePlanner::SpreadCheapest(Cell start, const Costs& extra, const std::function<bool(Cell)>& visit) {
-  if (start >= grid_.cellCount()) return;
-  Search(start, std::nullopt, extra, [&](Cell c) { return !visit(c); });
+  BeginSpread(start, extra, visit);
+  Advance(static_cast<std::size_t>(-1));
 }
 
 std::optional<RoutePlanner::Cell> RoutePlanner::Nearest(Cell start, const std::function<bool(Cell)>& wanted) {
@@ -101,10 +160,7 @@ std::optional<RoutePlanner::Cell> RoutePlanner::Nearest(Cell start, const std::f
 
 void RoutePlanner::Spread(Cell start, std::span<const std::uint8_t> watched, const std::function<bool(Cell)>& visit) {
   if (start >= grid_.cellCount()) return;
-  if (++round_ == 0) {
-    std::fill(stamp_.begin(), stamp_.end(), 0u);
-    round_ = 1;
-  }
+  NewRound();
   const auto w = static_cast<Cell>(grid_.width());
   const auto h = static_cast<Cell>(grid_.depth());
   const auto isWatched = [&](Cell c) { return c < watched.size() && watched[c] != 0; };

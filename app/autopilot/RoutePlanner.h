@@ -46,23 +46,50 @@ class RoutePlanner {
   /// The open cell nearest to c in a straight line; c itself when it is open.
   std::optional<Cell> NearestOpen(Cell c) const;
 
-  /// Cells the last Plan took off its queue: the work it did.
+  /// Plan and SpreadCheapest a little at a time: Begin starts the search, each Advance takes at
+  /// most `budget` more cells off its queue and says whether it has ended. The search keeps its
+  /// own copy of the base layer; the others must stay as they are until it has ended. A new
+  /// Begin, Spread or Nearest drops the search under way.
+  void BeginPlan(Cell start, Cell goal, const Costs& extra);
+  void BeginSpread(Cell start, const Costs& extra, std::function<bool(Cell)> visit);
+  bool Advance(std::size_t budget);
+  /// Once a search has ended: the cell it ended at (the goal reached, or the cell its visit
+  /// stopped at), and the cheapest route there from its start, both included.
+  std::optional<Cell> ended() const { return ended_; }
+  void RouteTo(Cell end, std::vector<Cell>& route) const;
+  /// What the route to the cell the search ended at costs, and what another route (each step
+  /// to a neighbour) costs as the last search priced the cells.
+  float endCost() const { return ended_ ? cost_[*ended_] : 0.0f; }
+  float CostOf(std::span<const Cell> route) const;
+
+  /// Whether a search begun is still under way.
+  bool searching() const { return searching_; }
+  /// Cells the last search took off its queue: the work it did.
   std::size_t lastExpanded() const { return lastExpanded_; }
 
  private:
-  float Heuristic(Cell a, Cell b) const;
-  /// Cheapest-first search from start (towards goal when given), until done(cell) holds.
-  template <class Done>
-  void Search(Cell start, std::optional<Cell> goal, const Costs& extra, Done&& done);
+  float Heuristic(int i, int j) const;
+  void Begin(Cell start, std::optional<Cell> goal, const Costs& extra);
+  void NewRound();
+  void Push(float f, Cell c);
 
   const FootGrid& grid_;
   std::vector<float> cost_;
   std::vector<std::int32_t> from_;
-  std::vector<std::uint32_t> stamp_;
+  std::vector<std::uint32_t> stamp_;  // reached in this round
   std::uint32_t round_ = 0;
   std::vector<std::pair<float, Cell>> heap_;
+  std::vector<std::uint8_t> base_;  // the search's copy of its base layer
   std::vector<Cell> queue_;
   std::size_t lastExpanded_ = 0;
+  // The search under way.
+  bool searching_ = false;
+  std::optional<Cell> goal_;
+  int goalI_ = 0;
+  int goalJ_ = 0;
+  Costs extra_;
+  std::function<bool(Cell)> visit_;  // a spread's; a plan stops at its goal
+  std::optional<Cell> ended_;
 };
 
 }  // namespace app

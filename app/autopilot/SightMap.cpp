@@ -7,6 +7,15 @@ using namespace platform;
 
 namespace app {
 
+namespace {
+
+// A whole number held to [low, high] before it becomes an int; a NaN becomes low.
+int Held(float x, int low, int high) {
+  return x >= static_cast<float>(low) ? (x <= static_cast<float>(high) ? static_cast<int>(x) : high) : low;
+}
+
+}  // namespace
+
 SightMap::SightMap(const FootGrid& grid)
     : grid_(grid), seen_(grid.cellCount(), 0), lowRow_(grid.depth()), lowColumn_(grid.width()) {}
 
@@ -32,12 +41,13 @@ void SightMap::FillPolygon(std::span<const Vector2> corners) {
   if (corners.size() < 3) return;
   // Scanlines through the cell centres, in grid units; each row visits only the edges that
   // span it (edges sorted by their lower end), so a fan of many rays stays cheap.
+  grid_.GridPolygon(corners, points_);
   edges_.clear();
   float lo = 1e30f;
   float hi = -1e30f;
-  for (std::size_t k = 0; k < corners.size(); ++k) {
-    Vector2 a = grid_.GridPoint(corners[k]);
-    Vector2 b = grid_.GridPoint(corners[(k + 1) % corners.size()]);
+  for (std::size_t k = 0; k < points_.size(); ++k) {
+    Vector2 a = points_[k];
+    Vector2 b = points_[(k + 1) % points_.size()];
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
     if (a.y == b.y) continue;
     if (a.y > b.y) std::swap(a, b);
@@ -48,8 +58,8 @@ void SightMap::FillPolygon(std::span<const Vector2> corners) {
   if (edges_.empty()) return;
   std::sort(edges_.begin(), edges_.end(), [](const Edge& x, const Edge& y) { return x.low < y.low; });
   const int w = grid_.width();
-  const int j0 = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
-  const int j1 = std::min(grid_.depth() - 1, static_cast<int>(std::floor(hi - 0.5f)));
+  const int j0 = Held(std::ceil(lo - 0.5f), 0, grid_.depth());
+  const int j1 = Held(std::floor(hi - 0.5f), -1, grid_.depth() - 1);
   std::size_t next = 0;
   active_.clear();
   for (int j = j0; j <= j1; ++j) {
@@ -61,8 +71,8 @@ void SightMap::FillPolygon(std::span<const Vector2> corners) {
     for (const Edge& e : active_) crossings_.push_back(e.x + (z - e.low) * e.slope);
     std::sort(crossings_.begin(), crossings_.end());
     for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
-      const int i0 = std::max(0, static_cast<int>(std::ceil(crossings_[k] - 0.5f)));
-      const int i1 = std::min(w - 1, static_cast<int>(std::floor(crossings_[k + 1] - 0.5f)));
+      const int i0 = Held(std::ceil(crossings_[k] - 0.5f), 0, w);
+      const int i1 = Held(std::floor(crossings_[k + 1] - 0.5f), -1, w - 1);
       for (int i = i0; i <= i1; ++i) seen_[static_cast<Cell>(j) * static_cast<Cell>(w) + static_cast<Cell>(i)] = 1;
       if (i0 <= i1) {
         lowRow_ = std::min(lowRow_, j);
@@ -74,8 +84,10 @@ void SightMap::FillPolygon(std::span<const Vector2> corners) {
   }
 }
 
-void SightMap::Fan(Vector2 apex, float yaw, float angle, float radius, int rays, float reach) {
+void SightMap::Fan(Vector2 apex, float yaw, float angle, float radius, int rays, float reach, Eye eye) {
   rays = std::max(rays, 2);
+  if (eye == Eye::BlindInside)
+    if (const auto c = grid_.CellOf(Vector3(apex.x, 0.0f, apex.y)); c && grid_.Opaque(*c)) return;
   corners_.clear();
   corners_.push_back(apex);
   for (int k = 0; k < rays; ++k) {
@@ -97,9 +109,9 @@ void SightMap::Fan(Vector2 apex, float yaw, float angle, float radius, int rays,
 
 void SightMap::Costs(std::vector<std::uint8_t>& out, std::uint8_t seenCost, std::uint8_t nearCost,
                      int nearCells) const {
-  // A square grown round every seen cell: running counts along each row, then a running count
-  // per column carried down the rows, so every pass reads memory in order. Only the rows and
-  // columns that seen cells can reach are visited.
+  // A square grown round every seen cell, in two passes that each OR a few shifted copies of a
+  // row (which vectorises): every row spread sideways, then every column of that spread up and
+  // down. Only the rows and columns that seen cells can reach are visited.
   const int w = grid_.width();
   const int h = grid_.depth();
   const auto row = [w](int j) { return static_cast<std::size_t>(j) * static_cast<std::size_t>(w); };
@@ -109,33 +121,30 @@ void SightMap::Costs(std::vector<std::uint8_t>& out, std::uint8_t seenCost, std:
   const int last = std::min(h - 1, highRow_ + nearCells);
   const int left = std::max(0, lowColumn_ - nearCells);
   const int right = std::min(w - 1, highColumn_ + nearCells);
-  rows_.assign(seen_.size(), 0);
+  rows_.resize(seen_.size());
   for (int j = lowRow_; j <= highRow_; ++j) {
     const std::uint8_t* in = seen_.data() + row(j);
     std::uint8_t* across = rows_.data() + row(j);
-    int count = 0;
-    for (int i = std::max(0, left - nearCells - 1); i < std::min(left + nearCells, w); ++i) count += in[i];
-    for (int i = left; i <= right; ++i) {
-      if (i + nearCells < w) count += in[i + nearCells];
-      if (i - nearCells - 1 >= 0) count -= in[i - nearCells - 1];
-      across[i] = count > 0;
+    std::fill(across + left, across + right + 1, std::uint8_t{0});
+    for (int d = -nearCells; d <= nearCells; ++d) {
+      const int from = std::max(left, -d);
+      const int to = std::min(right, w - 1 - d);
+      for (int i = from; i <= to; ++i) across[i] |= in[i + d];
     }
   }
-  columns_.assign(static_cast<std::size_t>(w), 0);
-  for (int j = first; j < std::min(first + nearCells, h); ++j)
-    for (int i = left; i <= right; ++i)
-      columns_[static_cast<std::size_t>(i)] += rows_[row(j) + static_cast<std::size_t>(i)];
+  near_.resize(static_cast<std::size_t>(w));
   for (int j = first; j <= last; ++j) {
-    if (j + nearCells < h)
-      for (int i = left; i <= right; ++i)
-        columns_[static_cast<std::size_t>(i)] += rows_[row(j + nearCells) + static_cast<std::size_t>(i)];
-    if (j - nearCells - 1 >= first)
-      for (int i = left; i <= right; ++i)
-        columns_[static_cast<std::size_t>(i)] -= rows_[row(j - nearCells - 1) + static_cast<std::size_t>(i)];
+    std::uint8_t* near = near_.data();
+    std::fill(near + left, near + right + 1, std::uint8_t{0});
+    for (int k = std::max(lowRow_, j - nearCells); k <= std::min(highRow_, j + nearCells); ++k) {
+      const std::uint8_t* across = rows_.data() + row(k);
+      for (int i = left; i <= right; ++i) near[i] |= across[i];
+    }
     const std::uint8_t* in = seen_.data() + row(j);
     std::uint8_t* cost = out.data() + row(j);
-    for (int i = left; i <= right; ++i)
-      cost[i] = in[i] ? seenCost : columns_[static_cast<std::size_t>(i)] > 0 ? nearCost : 0;
+    // A seen cell is near itself, so this is seenCost where seen and nearCost where only near.
+    const auto extra = static_cast<std::uint8_t>(seenCost - nearCost);
+    for (int i = left; i <= right; ++i) cost[i] = static_cast<std::uint8_t>(near[i] * nearCost + in[i] * extra);
   }
 }
 

@@ -32,10 +32,18 @@ class SightMap {
 
   /// Marks the cells whose centres lie inside a simple polygon on the floor (x, z).
   void FillPolygon(std::span<const platform::Vector2> corners);
+  /// What a watcher sees whose eye stands inside a solid: out of it (a radar on its post), or
+  /// nothing (a resident indoors).
+  enum class Eye { SeesOut, BlindInside };
+  /// The one rule for the residents' cones, wherever the autopilot foresees them (as they are,
+  /// along their rounds, from a round it hides from): blind indoors, as the game's cones are.
+  static constexpr Eye kConeEye = Eye::BlindInside;
+
   /// A fan of sight from apex: `rays` lines spread evenly over angle degrees about yaw (degrees,
   /// 0 along +z, clockwise seen from above), each stopped by the first opaque cell after any the
-  /// apex stands in (a watcher inside a solid sees out of it), plus reach beyond where they stop.
-  void Fan(platform::Vector2 apex, float yaw, float angle, float radius, int rays, float reach = 0.0f);
+  /// apex stands in (or none at all for an eye blind inside), plus reach beyond where they stop.
+  void Fan(platform::Vector2 apex, float yaw, float angle, float radius, int rays, float reach = 0.0f,
+           Eye eye = Eye::SeesOut);
   void Disc(platform::Vector2 centre, float radius);
   /// A footprint grown by margin on every side.
   void Area(const Footprint& f, float margin);
@@ -57,6 +65,7 @@ class SightMap {
   int lowColumn_ = 0;  // and the columns
   int highColumn_ = -1;
   std::vector<platform::Vector2> corners_;
+  std::vector<platform::Vector2> points_;  // a polygon's corners in grid units
   struct Edge {
     float low, high;  // rows the edge spans, in grid units
     float x, slope;   // column at low, and its change per row
@@ -65,7 +74,7 @@ class SightMap {
   std::vector<Edge> active_;
   std::vector<float> crossings_;
   mutable std::vector<std::uint8_t> rows_;  // a seen cell within reach along the row
-  mutable std::vector<int> columns_;
+  mutable std::vector<std::uint8_t> near_;  // and within reach up or down the column, for one row
 };
 
 }  // namespace app

@@ -86,6 +86,76 @@ std::optional<std::size_t> FootGrid::CellOf(const Vector3& p) const {
   return static_cast<std::size_t>(j) * nx_ + i;
 }
 
+bool FootGrid::Clip(Vector2& a, Vector2& b, float margin) const {
+  // Liang-Barsky in doubles, so ends as far as a float reaches neither overflow nor lose the way.
+  const double lo[2] = {static_cast<double>(min_.x) - margin, static_cast<double>(min_.y) - margin};
+  const double hi[2] = {static_cast<double>(min_.x) + nx_ * static_cast<double>(kCell) + margin,
+                        static_cast<double>(min_.y) + nz_ * static_cast<double>(kCell) + margin};
+  const double p[2] = {a.x, a.y};
+  const double d[2] = {static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y};
+  if (!std::isfinite(d[0]) || !std::isfinite(d[1]) || !std::isfinite(p[0]) || !std::isfinite(p[1])) return false;
+  double t0 = 0.0;
+  double t1 = 1.0;
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0.0) {
+      if (p[k] < lo[k] || p[k] > hi[k]) return false;
+      continue;
+    }
+    double enter = (lo[k] - p[k]) / d[k];
+    double leave = (hi[k] - p[k]) / d[k];
+    if (enter > leave) std::swap(enter, leave);
+    t0 = std::max(t0, enter);
+    t1 = std::min(t1, leave);
+  }
+  if (t0 > t1) return false;
+  if (t0 > 0.0) a = Vector2(static_cast<float>(p[0] + d[0] * t0), static_cast<float>(p[1] + d[1] * t0));
+  if (t1 < 1.0) b = Vector2(static_cast<float>(p[0] + d[0] * t1), static_cast<float>(p[1] + d[1] * t1));
+  return true;
+}
+
+void FootGrid::GridPolygon(std::span<const Vector2> corners, std::vector<Vector2>& out) const {
+  out.clear();
+  bool far = false;
+  for (const Vector2& c : corners) {
+    if (!std::isfinite(c.x) || !std::isfinite(c.y)) {
+      out.clear();
+      return;
+    }
+    out.push_back(GridPoint(c));
+    far = far || !Near(out.back());
+  }
+  if (!far) return;
+  // Corners past any use are first drawn in towards the floor's middle, along their own line
+  // from it, so that the cuts below do not lose the shape to rounding; then Sutherland-Hodgman
+  // in doubles against each side of the grown floor in turn.
+  using Point = glm::dvec2;
+  const Point middle(nx_ / 2.0, nz_ / 2.0);
+  constexpr double kReach = 1e7;  // cells: a floor is at most 4,000 across
+  std::vector<Point> in;
+  for (const Vector2& c : corners) {
+    const Point g = (Point(c) - Point(min_)) / static_cast<double>(kCell);
+    const double off = glm::length(g - middle);
+    in.push_back(off > kReach ? middle + (g - middle) * (kReach / off) : g);
+  }
+  std::vector<Point> kept;
+  const double bound[4] = {-1.0, -1.0, nx_ + 1.0, nz_ + 1.0};
+  for (int side = 0; side < 4 && !in.empty(); ++side) {
+    const int axis = side % 2;
+    const auto inside = [&](const Point& q) { return side < 2 ? q[axis] >= bound[side] : q[axis] <= bound[side]; };
+    kept.clear();
+    for (std::size_t k = 0; k < in.size(); ++k) {
+      const Point& from = in[(k + in.size() - 1) % in.size()];
+      const Point& to = in[k];
+      if (inside(to) != inside(from))
+        kept.push_back(from + (to - from) * ((bound[side] - from[axis]) / (to[axis] - from[axis])));
+      if (inside(to)) kept.push_back(to);
+    }
+    std::swap(in, kept);
+  }
+  out.clear();
+  for (const Point& q : in) out.emplace_back(static_cast<float>(q.x), static_cast<float>(q.y));
+}
+
 Vector2 FootGrid::Centre(int i, int j) const {
   return min_ + Vector2((static_cast<float>(i) + 0.5f) * kCell, (static_cast<float>(j) + 0.5f) * kCell);
 }

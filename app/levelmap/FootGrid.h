@@ -1,9 +1,11 @@
 #pragma once
 // The level's floor in square cells, each open or blocked for the player's capsule and clear or
 // opaque to a watcher's sight, and the cells a walk from the start reaches.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "app/levelmap/Footprint.h"
@@ -59,11 +61,32 @@ class FootGrid {
   /// Whether the capsule can walk the straight line between two cell centres.
   bool Walkable(Cell a, Cell b) const;
   /// Visits the cells a segment on the floor crosses, in order, until visit returns false;
-  /// returns the point where it stopped (b when it ran to the end).
+  /// returns the point where it stopped (b when it ran to the end, a when a is off the floor).
+  /// However far b lies, only the cells on the floor are walked.
   template <class F>
   platform::Vector2 Walk(platform::Vector2 a, platform::Vector2 b, F&& visit) const;
+  /// Cuts the segment a-b to the floor grown by margin metres on every side, keeping its way;
+  /// false when no part of it lies there or an end is not a finite point.
+  bool Clip(platform::Vector2& a, platform::Vector2& b, float margin) const;
+  /// A polygon's corners on the floor in grid units; when any lies far off the floor the polygon
+  /// is first cut to the floor grown by a cell. Empty when a corner is not a finite point.
+  void GridPolygon(std::span<const platform::Vector2> corners, std::vector<platform::Vector2>& out) const;
+  /// A column or row of the grid for a coordinate in grid units, held to one past either edge.
+  static int Index(float x, int cells) {
+    return x >= 0.0f ? static_cast<int>(std::min(std::floor(x), static_cast<float>(cells))) : -1;
+  }
 
  private:
+  /// Whether a point in grid units lies over the floor.
+  bool Inside(platform::Vector2 g) const {
+    return g.x >= 0.0f && g.y >= 0.0f && g.x < static_cast<float>(nx_) && g.y < static_cast<float>(nz_);
+  }
+  /// Whether a point in grid units lies within a floor's size of it (false when not a number).
+  bool Near(platform::Vector2 g) const {
+    const auto w = static_cast<float>(nx_);
+    const auto h = static_cast<float>(nz_);
+    return g.x >= -w && g.y >= -h && g.x <= 2 * w && g.y <= 2 * h;
+  }
   platform::Vector2 Centre(int i, int j) const;
   template <class F>
   void ForCellsNear(const Footprint& f, float margin, F&& visit) const;
@@ -81,11 +104,18 @@ template <class F>
 platform::Vector2 FootGrid::Walk(platform::Vector2 a, platform::Vector2 b, F&& visit) const {
   // Cell by cell along the segment (a grid traversal), so no thin wall is stepped over.
   const platform::Vector2 ga = GridPoint(a);
-  const platform::Vector2 gb = GridPoint(b);
+  if (!Inside(ga)) return a;  // from off the floor (or from nowhere) nothing is crossed
+  platform::Vector2 gb = GridPoint(b);
+  if (!Near(gb)) {
+    // Far off the floor: ended just past its edge, the way unchanged, so the cell indices stay small.
+    platform::Vector2 from = a;
+    if (!Clip(from, b, kCell)) return a;
+    gb = GridPoint(b);
+  }
   int i = static_cast<int>(std::floor(ga.x));
   int j = static_cast<int>(std::floor(ga.y));
-  const int iEnd = static_cast<int>(std::floor(gb.x));
-  const int jEnd = static_cast<int>(std::floor(gb.y));
+  const int iEnd = Index(gb.x, nx_);
+  const int jEnd = Index(gb.y, nz_);
   const platform::Vector2 d = gb - ga;
   const int si = d.x > 0 ? 1 : -1;
   const int sj = d.y > 0 ? 1 : -1;

@@ -68,9 +68,13 @@ void BM_AutopilotPlanning(benchmark::State& state) {
   auto run = std::make_unique<Run>(scene, true);
   long long frames = 0;
   long long over = 0;
+  long long overLimit = 0;
   std::vector<double> times;
+  std::vector<double> work;  // the same in processor time, which leaves out other programs' turns
   times.reserve(static_cast<std::size_t>(state.max_iterations));
+  work.reserve(static_cast<std::size_t>(state.max_iterations));
   std::chrono::nanoseconds longest{0};
+  std::chrono::nanoseconds longestWork{0};
   for (auto _ : state) {
     if (!run->Playing()) {  // a new game once one ends
       run.reset();
@@ -79,15 +83,22 @@ void BM_AutopilotPlanning(benchmark::State& state) {
     run->engine.Frame(kFrame);
     const auto spent = run->autopilot->lastFrame();
     longest = std::max(longest, spent);
+    longestWork = std::max(longestWork, run->autopilot->lastFrameWork());
     if (spent > std::chrono::microseconds(200)) ++over;
+    if (spent > std::chrono::milliseconds(1)) ++overLimit;
     times.push_back(std::chrono::duration<double, std::micro>(spent).count());
+    work.push_back(std::chrono::duration<double, std::micro>(run->autopilot->lastFrameWork()).count());
     state.SetIterationTime(std::chrono::duration<double>(spent).count());
     ++frames;
   }
   state.counters["longest_frame_us"] = std::chrono::duration<double, std::micro>(longest).count();
   state.counters["frames_over_200us"] = static_cast<double>(over);
+  state.counters["frames_over_1ms"] = static_cast<double>(overLimit);
   std::sort(times.begin(), times.end());
   if (!times.empty()) state.counters["p99_frame_us"] = times[times.size() * 99 / 100];
+  std::sort(work.begin(), work.end());
+  if (!work.empty()) state.counters["p99_work_us"] = work[work.size() * 99 / 100];
+  state.counters["longest_work_us"] = std::chrono::duration<double, std::micro>(longestWork).count();
   state.counters["level_read_us"] =
       std::chrono::duration<double, std::micro>(run->autopilot->preparationTime()).count();
   state.SetLabel("level " + std::to_string(scene - 1));

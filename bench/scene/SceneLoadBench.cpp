@@ -1,7 +1,8 @@
 // Reading, checking and building a 2,000-object scene; the budget is 20 ms, and within twice the
 // time nlohmann-json takes only to parse the same text (reported alongside as parse_ms). The
 // busiest shipped level read and checked against nlohmann-json's bare parse of its file, and the
-// memory that many loads of it leave behind.
+// memory that many loads of it leave behind. A first load, which reads the templates too, is held
+// against the parse of every file it reads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -175,6 +176,63 @@ void BM_Level10Prepare(benchmark::State& state) {
   state.SetLabel("Level10.json");
 }
 BENCHMARK(BM_Level10Prepare)->Unit(benchmark::kMicrosecond);
+
+// The templates a file places, and theirs in turn, each once: with the level file, all the text a
+// first load of the level reads.
+void CollectTemplates(const nlohmann::json& j, std::vector<std::string>& names) {
+  if (j.is_object()) {
+    if (auto t = j.find("template");
+        t != j.end() && t->is_string() && std::find(names.begin(), names.end(), t->get<std::string>()) == names.end()) {
+      names.push_back(t->get<std::string>());
+      CollectTemplates(nlohmann::json::parse(ReadAll(SceneLoader::TemplatePath(names.back()))), names);
+    }
+    for (const auto& [key, value] : j.items()) CollectTemplates(value, names);
+  } else if (j.is_array()) {
+    for (const auto& value : j) CollectTemplates(value, names);
+  }
+}
+
+// The same with the templates forgotten before each load, as the first load of a level finds
+// them: held against nlohmann-json's bare parse of every file that load reads (the level's own
+// canvas lives in a template of its own).
+void BM_Level10PrepareCold(benchmark::State& state) {
+  PrepareContent();
+  std::vector<std::string> files{kLevel10};
+  std::vector<std::string> templates;
+  CollectTemplates(nlohmann::json::parse(ReadAll(kLevel10)), templates);
+  for (const auto& name : templates) files.push_back(SceneLoader::TemplatePath(name));
+  using Clock = std::chrono::steady_clock;
+  const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+  double bestParse = 1e12;
+  std::size_t bytes = 0;
+  for (int i = 0; i < 50; ++i) {
+    const auto start = Clock::now();
+    bytes = 0;
+    for (const auto& f : files) {
+      const std::string text = ReadAll(f);
+      bytes += text.size();
+      auto doc = nlohmann::json::parse(text);
+      benchmark::DoNotOptimize(doc.size());
+    }
+    bestParse = std::min(bestParse, micros(Clock::now() - start));
+  }
+  std::string error;
+  double bestLoad = 1e12;
+  for (auto _ : state) {
+    SceneLoader::ClearTemplateCache();
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
+    bestLoad = std::min(bestLoad, micros(Clock::now() - start));
+  }
+  if (!error.empty()) return state.SkipWithError(error.c_str());
+  state.counters["files"] = static_cast<double>(files.size());
+  state.counters["kib"] = static_cast<double>(bytes) / 1024.0;
+  state.counters["parse_best_us"] = bestParse;
+  state.counters["load_best_us"] = bestLoad;
+  state.counters["load_per_parse"] = bestLoad / bestParse;
+  state.SetLabel("Level10.json and its templates");
+}
+BENCHMARK(BM_Level10PrepareCold)->Unit(benchmark::kMicrosecond);
 
 // Reading the same file and nlohmann-json's parse of it, nothing else.
 void BM_Level10ParseNlohmann(benchmark::State& state) {

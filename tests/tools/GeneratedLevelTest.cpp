@@ -1,5 +1,6 @@
 // A street built here from a seed, one the tools were never tuned on: the autopilot beats it,
-// and check-level finds the bell that the test walls in.
+// check-level finds the bell that the test walls in, and values in it far past any floor leave
+// the autopilot playing.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -198,6 +199,59 @@ TEST(GeneratedStreetWithoutGround, TheAutopilotSaysOnceThatItCannotPlayAndStands
   EXPECT_EQ(lines, 1u) << run.err;
   EXPECT_NE(run.err.find("no \"Ground\""), std::string::npos) << run.err;
 }
+
+// A street with a radar by the first house, and one value of the level file pushed to the far end
+// of what a level may hold (farther is refused when it loads): the autopilot still plays it, over
+// the cells of its floor, to the first bell.
+struct FarValue {
+  const char* name;
+  const char* id;  // the object whose overrides take the patch
+  const char* patch;
+};
+
+void PrintTo(const FarValue& v, std::ostream* os) { *os << v.name; }
+
+class GeneratedStreetWithAFarValue : public testing::TestWithParam<FarValue> {};
+
+TEST_P(GeneratedStreetWithAFarValue, TheAutopilotStillPlaysIt) {
+  Layout street = Generate(7);
+  const auto [bellX, bellZ] = street.bellPlaces[0];
+  street.scene["objects"].push_back(
+      {{"id", "radar1"},
+       {"template", "Radar"},
+       {"transform", {{"position", {bellX + 3, 0, bellZ - 4}}}},
+       {"overrides", {{"radar", {{"fields", {{"Radar", {{"_AI", "house1/resident"}}}}}}}}}});
+  bool patched = false;
+  for (json& o : street.scene["objects"])
+    if (o.value("id", "") == GetParam().id) {
+      o["overrides"].merge_patch(json::parse(GetParam().patch));
+      patched = true;
+    }
+  ASSERT_TRUE(patched);
+  TempFolder dir;
+  const std::string content = ContentWith(street, dir);
+  const std::string trace = dir.path() + "/trace.jsonl";
+  const ProgramResult run =
+      RunProgram({DOORSTEP_BINARY, "--headless", "--content", content, "--scene", "2", "--seed", "0", "--seconds", "30",
+                  "--autopilot", "--data-dir", dir / "data", "--trace", trace});
+  ASSERT_EQ(run.exitCode, 0) << run.Describe();
+  EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+  int rings = 0;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);)
+    if (const json e = json::parse(line); e["event"] == "autopilot" && e.value("press", "") == "RingBellButton")
+      ++rings;
+  EXPECT_GE(rings, 1) << "trace in " << trace;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, GeneratedStreetWithAFarValue,
+    testing::Values(FarValue{"ConeRadius", "house1",
+                             R"({"fieldOfView": {"fields": {"FieldOfView": {"viewRadius": 100}}}})"},
+                    FarValue{"RadarDistance", "radar1", R"({"radar": {"fields": {"Radar": {"viewDistance": 100}}}})"},
+                    FarValue{"RadarSpin", "radar1", R"({"radar": {"fields": {"Radar": {"radarRotationSpeed": 10}}}})"},
+                    FarValue{"RoutePoint", "house1", R"({"routeGate": {"transform": {"position": [-30, 0, 5.6]}}})"}),
+    [](const testing::TestParamInfo<FarValue>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedStreet,
                          testing::Values(7u, 1234u, 20261224u, 1u, 2u, 3u, 4u, 5u, 6u, 8u, 9u, 10u, 11u, 12u, 13u,

@@ -41,19 +41,9 @@ using app::Footprint;
 // Named, not anonymous: the content tests compile in one unity batch.
 namespace fairplay {
 
-struct Level {
-  int buildIndex;
-  std::string scene;
-};
-
-void PrintTo(const Level& l, std::ostream* os) { *os << l.scene << " (build index " << l.buildIndex << ")"; }
-
-std::vector<Level> Levels() {
-  const BuildList list = shipped::Build();
-  std::vector<Level> out;
-  for (int i = 2; i <= list.count() - 2; ++i) out.push_back({i, list.at(i).name});
-  return out;
-}
+using shipped::Level;
+using shipped::LevelName;
+using shipped::Levels;
 
 Vector2 Flat(const Vector3& p) { return {p.x, p.z}; }
 
@@ -327,8 +317,6 @@ TEST_P(FairPlay, AfterTheCarsCatchNobodyStandsInsideTheCar) {
     EXPECT_GE(body.Distance(caught), 0.25f) << "the player at (" << caught.x << ", " << caught.y << ")";
   }
 }
-
-std::string LevelName(const testing::TestParamInfo<Level>& info) { return info.param.scene; }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FairPlay, testing::ValuesIn(Levels()), LevelName);
 

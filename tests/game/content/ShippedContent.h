@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/GameSystems.h"
 #include "platform/core/Assets.h"
@@ -25,6 +27,24 @@ inline platform::BuildList Build() {
   auto list = platform::BuildList::Load(platform::BuildList::DefaultPath(), error);
   if (!list) throw std::runtime_error(error);
   return *list;
+}
+
+/// One level of the build list, a test's parameter.
+struct Level {
+  int buildIndex;
+  std::string scene;
+};
+inline void PrintTo(const Level& l, std::ostream* os) { *os << l.scene << " (build index " << l.buildIndex << ")"; }
+/// For INSTANTIATE_TEST_SUITE_P: a case is named by its level's scene.
+inline std::string LevelName(const testing::TestParamInfo<Level>& info) { return info.param.scene; }
+
+/// The playable levels: the build list without the start-up and menu scenes before them and the
+/// scene after the last one.
+inline std::vector<Level> Levels() {
+  const platform::BuildList list = Build();
+  std::vector<Level> out;
+  for (int i = 2; i <= list.count() - 2; ++i) out.push_back({i, list.at(i).name});
+  return out;
 }
 
 /// Before a test: the shipped content, headless, an empty preference store in memory.

@@ -19,6 +19,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Projector.h"
+#include "tests/game/content/ShippedContent.h"
 #include "tests/game/ui/GameRun.h"
 
 using namespace platform;
@@ -26,21 +27,9 @@ using menutest::GameRun;
 
 namespace looktest {
 
-struct Level {
-  int buildIndex;
-  std::string scene;
-};
-void PrintTo(const Level& l, std::ostream* os) { *os << l.scene << " (build index " << l.buildIndex << ")"; }
-
-std::vector<Level> Levels() {
-  Assets::SetRoot(DOORSTEP_SOURCE_DIR "/content");
-  std::string error;
-  auto list = BuildList::Load(BuildList::DefaultPath(), error);
-  if (!list) throw std::runtime_error(error);
-  std::vector<Level> out;
-  for (int i = 2; i <= list->count() - 2; ++i) out.push_back({i, list->at(i).name});
-  return out;
-}
+using shipped::Level;
+using shipped::LevelName;
+using shipped::Levels;
 
 class WatcherLook : public testing::TestWithParam<Level> {
  protected:
@@ -92,8 +81,7 @@ TEST_P(WatcherLook, EveryWatcherIsDrawnAsDangerAndNoLampIs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WatcherLook, testing::ValuesIn(Levels()),
-                         [](const auto& info) { return info.param.scene; });
+INSTANTIATE_TEST_SUITE_P(Levels, WatcherLook, testing::ValuesIn(Levels()), LevelName);
 
 // Ground points of a grid around each radar, at three points of its sweep: where the drawing
 // shows the ground lit (clear of its border by kMargin) the radar sees a player standing there

@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UITree.h"
+#include "tests/game/content/ShippedContent.h"
 #include "tests/game/ui/GameRun.h"
 
 using namespace platform;
@@ -113,20 +114,9 @@ double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 
 constexpr double kLeastContrast = 4.5;
 
-struct Level {
-  int buildIndex;
-  std::string scene;
-};
-void PrintTo(const Level& l, std::ostream* os) { *os << l.scene; }
-std::vector<Level> Levels() {
-  Assets::SetRoot(DOORSTEP_SOURCE_DIR "/content");
-  std::string error;
-  auto list = BuildList::Load(BuildList::DefaultPath(), error);
-  if (!list) throw std::runtime_error(error);
-  std::vector<Level> out;
-  for (int i = 2; i <= list->count() - 2; ++i) out.push_back({i, list->at(i).name});
-  return out;
-}
+using shipped::Level;
+using shipped::LevelName;
+using shipped::Levels;
 
 class HudContrast : public testing::TestWithParam<Level> {
  protected:
@@ -200,7 +190,6 @@ TEST_P(HudContrast, EveryTextStandsOutFromWhatLiesBehindItOnAnyGround) {
   EXPECT_GE(checked, 8) << "the bell count, the bars, the message and the buttons' labels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, HudContrast, testing::ValuesIn(Levels()),
-                         [](const auto& info) { return info.param.scene; });
+INSTANTIATE_TEST_SUITE_P(Levels, HudContrast, testing::ValuesIn(Levels()), LevelName);
 
 }  // namespace hudview
