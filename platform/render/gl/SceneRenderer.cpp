@@ -19,7 +19,8 @@ namespace platform::gl {
 
 namespace {
 
-constexpr int kMaxLights = 8;
+constexpr int kMaxLights = LightGrid::kMaxLamps;
+constexpr int kGridUnit = 1;  // texture unit of the light grid; the UI draws with unit 0
 const Material kDefaultMaterial{};
 // What watches: the fill of a beam's footprint, and the period of its stripes (metres).
 constexpr float kHazardFillAlpha = 0.4f;
@@ -84,9 +85,10 @@ bool SceneRenderer::Init(std::string& error) {
   if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
   const GLuint p = lit_.id();
   auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-  u_ = {at("uModel"),    at("uViewProjection"), at("uNormalMatrix"),  at("uColor"),          at("uEmission"),
-        at("uUnlit"),    at("uStripes"),        at("uSkyAmbient"),    at("uGroundAmbient"),  at("uSunDirection"),
-        at("uSunColor"), at("uLightCount"),     at("uLightPosition"), at("uLightDirection"), at("uLightColor")};
+  u_ = {at("uModel"),      at("uViewProjection"), at("uNormalMatrix"),   at("uColor"),         at("uEmission"),
+        at("uUnlit"),      at("uStripes"),        at("uSkyAmbient"),     at("uGroundAmbient"), at("uSunDirection"),
+        at("uSunColor"),   at("uLightPosition"),  at("uLightDirection"), at("uLightColor"),    at("uLightGrid"),
+        at("uGridOrigin"), at("uGridCell"),       at("uGridSize")};
   return true;
 }
 
@@ -306,6 +308,7 @@ void SceneRenderer::Draw(const Camera& camera, int width, int height, const Scen
   glUniform3f(u_.sunDirection, sunDirection.x, sunDirection.y, sunDirection.z);
   Uniform(u_.sunColor, sun);
   float position[4 * kMaxLights] = {}, direction[4 * kMaxLights] = {}, color[3 * kMaxLights] = {};
+  lamps_.clear();
   for (std::size_t i = 0; i < local.size(); ++i) {
     const Light& l = *local[i];
     const Vector3 p = l.transform().position(), f = l.transform().forward();
@@ -321,15 +324,22 @@ void SceneRenderer::Draw(const Camera& camera, int width, int height, const Scen
     color[3 * i + 0] = l.color.r * l.intensity;
     color[3 * i + 1] = l.color.g * l.intensity;
     color[3 * i + 2] = l.color.b * l.intensity;
+    lamps_.push_back({p, l.range, f, direction[4 * i + 3]});
   }
   const auto count = static_cast<GLsizei>(local.size());
-  glUniform1i(u_.lightCount, count);
   if (count > 0) {
     glUniform4fv(u_.lightPosition, count, position);
     glUniform4fv(u_.lightDirection, count, direction);
     glUniform3fv(u_.lightColor, count, color);
   }
   stats_.lights = count;
+  // Each pixel adds only the lamps whose reach covers its place on the ground.
+  grid_.Build(lamps_);
+  gridTexture_.Upload(grid_, kGridUnit);
+  glUniform1i(u_.lightGrid, kGridUnit);
+  glUniform2f(u_.gridOrigin, grid_.origin().x, grid_.origin().y);
+  glUniform1f(u_.gridCell, grid_.cell());
+  glUniform2i(u_.gridSize, grid_.width(), grid_.height());
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/LightGrid.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/gl/LightGridTexture.h"
 #include "platform/render/gl/MeshCache.h"
 #include "platform/render/gl/Program.h"
 
@@ -61,6 +63,7 @@ class SceneRenderer {
   void Abandon() {
     meshes_.Abandon();
     lit_.Abandon();
+    gridTexture_.Abandon();
   }
   const SceneStats& stats() const { return stats_; }
 
@@ -78,6 +81,9 @@ class SceneRenderer {
   Vector4 planes_[6];
 
   Program lit_;
+  LightGrid grid_;
+  LightGridTexture gridTexture_;
+  std::vector<LightGrid::Lamp> lamps_;
   MeshCache meshes_;
   SceneStats stats_;
   std::vector<Item> opaque_, transparent_;
@@ -91,7 +97,8 @@ class SceneRenderer {
   struct Locations {
     GLint model, viewProjection, normalMatrix, color, emission, unlit, stripes;
     GLint skyAmbient, groundAmbient, sunDirection, sunColor;
-    GLint lightCount, lightPosition, lightDirection, lightColor;
+    GLint lightPosition, lightDirection, lightColor;
+    GLint lightGrid, gridOrigin, gridCell, gridSize;
   } u_{};
 };
 

@@ -35,10 +35,14 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
 const int kMaxLights = 8;
-uniform int uLightCount;
 uniform vec4 uLightPosition[kMaxLights];   // xyz, range
 uniform vec4 uLightDirection[kMaxLights];  // forward, cosine of the half angle (-2: point light)
 uniform vec3 uLightColor[kMaxLights];
+// Which lamps can reach each cell of the ground (bit i: lamp i), so a pixel adds only those.
+uniform highp usampler2D uLightGrid;  // integer samplers have no default precision in GLES
+uniform vec2 uGridOrigin;
+uniform float uGridCell;
+uniform ivec2 uGridSize;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
@@ -55,8 +59,15 @@ void main() {
   // Soft hemisphere ambient keeps shadowed sides readable; flat colours stay flat.
   vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   light += uSunColor * max(dot(n, uSunDirection), 0.0);
-  for (int i = 0; i < kMaxLights; ++i) {
-    if (i >= uLightCount) break;
+  ivec2 cell = ivec2(floor((vWorld.xz - uGridOrigin) / uGridCell));
+  bool onGrid = all(greaterThanEqual(cell, ivec2(0))) && all(lessThan(cell, uGridSize));
+  uint lamps = onGrid ? texelFetch(uLightGrid, clamp(cell, ivec2(0), max(uGridSize - 1, ivec2(0))), 0).r : 0u;
+  // Lowest bit first, the order of the lamps; a loop the compiler cannot unroll, so a pixel
+  // pays only for the lamps that reach it.
+  while (lamps != 0u) {
+    uint lowest = lamps & (~lamps + 1u);
+    lamps ^= lowest;
+    int i = int(log2(float(lowest)) + 0.5);
     vec3 toLight = uLightPosition[i].xyz - vWorld;
     float d = length(toLight);
     vec3 l = toLight / max(d, 1e-4);

@@ -219,6 +219,34 @@ TEST_F(RenderScene, ProjectorFootprintAndSpotLightShowOnTheGroundInTheirColours)
   EXPECT_NEAR(beside.r, plain.r, 6);
 }
 
+// Each pixel adds only the lamps its cell of the light grid lists: lamps in a row along x light
+// the ground under each of them and nowhere between (a grid read across, x for z, would miss them).
+TEST_F(RenderScene, LampsLightTheGroundUnderEachOfThemAndNotBetween) {
+  AddCamera({0, 12, -0.01f}, {0, 0, 0});
+  AddPrimitive("Ground", PrimitiveType::Plane, {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1})
+      .transform()
+      .SetLocalScale({1.6f, 1, 1.6f});
+  const float xs[] = {-4.5f, -1.5f, 1.5f, 4.5f};
+  for (float x : xs) {
+    GameObject& lamp = engine->CreateObject("Lamp");
+    lamp.transform().SetPosition({x, 3, 0});
+    lamp.transform().SetRotation(Quat::Euler(90, 0, 0));
+    auto& light = lamp.AddComponent<Light>();
+    light.type = LightType::Spot;
+    light.beam = BeamLook::None;  // only the light it casts
+    light.spotAngle = 30;
+    light.range = 5;
+    light.intensity = 3;
+  }
+  const FrameImage f = DrawFrame();
+  const Rgb plain = AtWorld(f, {0, 0, 4});
+  for (float x : xs) {
+    const Rgb under = AtWorld(f, {x, 0, 0});
+    EXPECT_GT(under.r, plain.r + 30) << "under the lamp at x " << x << ": " << under.r;
+  }
+  for (float x : {-3.0f, 0.0f, 3.0f}) EXPECT_NEAR(AtWorld(f, {x, 0, 0}).r, plain.r, 3) << "between lamps at x " << x;
+}
+
 TEST_F(RenderScene, ObjectsOutsideTheViewAreSkipped) {
   AddCamera({0, 0, 0}, {0, 0, 10});
   AddPrimitive("Ahead", PrimitiveType::Box, {0, 0, 5}, {1, 0, 0, 1});
