@@ -69,23 +69,23 @@ CurlTransport::~CurlTransport() {
   if (multi_) curl_multi_cleanup(Multi(multi_));
 }
 
-void CurlTransport::Begin(const HttpTransfer& spec) {
+void CurlTransport::Begin(const HttpTransfer& asked) {
   auto t = std::make_unique<Transfer>();
-  t->id = spec.id;
-  t->maxBytes = spec.maxBytes;
+  t->id = asked.id;
+  t->maxBytes = asked.maxBytes;
   t->easy = curl_easy_init();
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, spec.url.c_str());
+  curl_easy_setopt(e, CURLOPT_URL, asked.url.c_str());
   curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   // The net layer follows redirects itself, checking each hop; nothing but http(s) is spoken.
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, spec.connectMilliseconds);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, spec.totalMilliseconds);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, spec.lowSpeedBytesPerSecond);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, spec.lowSpeedSeconds);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec.maxBytes));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, asked.connectMilliseconds);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, asked.totalMilliseconds);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, asked.lowSpeedBytesPerSecond);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, asked.lowSpeedSeconds);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(asked.maxBytes));
   const std::string agent = "Doorstep/" + std::string(Application::version());
   curl_easy_setopt(e, CURLOPT_USERAGENT, agent.c_str());
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::Write);

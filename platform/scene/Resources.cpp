@@ -40,7 +40,7 @@ bool Fill(const std::shared_ptr<const JsonDocument>& doc, std::type_index type, 
   try {
     RefusingResolver none("a settings record cannot refer to scene objects");
     FieldWriter writer(none);
-    SpecSteps steps;
+    PlaceSteps steps;
     writer.WriteRecord(*info, record, doc->root(), SpecLocation{&steps, steps.Root(doc.get())}, "", ignoreUnknownKeys);
   } catch (const std::exception& e) {
     error = e.what();

@@ -103,7 +103,7 @@ class PlanReader {
   void ReadScene(const std::shared_ptr<const JsonDocument>& doc) {
     data_.steps.Reserve(doc->bytes() / 4);
     data_.objects.reserve(doc->bytes() / 64);
-    Context ctx{doc, Scope(""), SpecSteps::kNone, {}, {}};
+    Context ctx{doc, Scope(""), PlaceSteps::kNone, {}, {}};
     Use(doc);
     SpecLocation at{&data_.steps, data_.steps.Root(doc.get())};
     const json root = doc->root();
@@ -130,7 +130,7 @@ class PlanReader {
     std::string error;
     auto doc = LoadTemplateDoc(name, error);
     if (!doc) throw std::runtime_error("no template '" + std::string(name) + "' (" + error + ")");
-    return ReadTemplate(Context{doc, Scope(""), SpecSteps::kNone, {}, {std::string(name)}});
+    return ReadTemplate(Context{doc, Scope(""), PlaceSteps::kNone, {}, {std::string(name)}});
   }
 
  private:

@@ -14,7 +14,7 @@ namespace platform {
 struct ScenePlan::Data {
   std::string path;
   std::vector<std::shared_ptr<const JsonDocument>> docs;  // keep the field values alive
-  SpecSteps steps;                                        // where each spec was read
+  PlaceSteps steps;                                       // where each spec was read
   std::deque<std::string> scopes;                         // the id prefixes of the files read
   std::vector<ObjectSpec> objects;
   std::vector<IdAlias> aliases;

@@ -11,14 +11,14 @@
 #include "platform/core/Printable.h"
 #include "platform/core/Reflection.h"
 #include "platform/scene/JsonDocument.h"
-#include "platform/scene/SpecSteps.h"
+#include "platform/scene/PlaceSteps.h"
 
 namespace platform {
 
 /// A place in a content file: one step of a load's steps.
 struct SpecLocation {
-  SpecSteps* steps = nullptr;  // kept alive by the plan or the caller
-  std::uint32_t step = SpecSteps::kNone;
+  PlaceSteps* steps = nullptr;  // kept alive by the plan or the caller
+  std::uint32_t step = PlaceSteps::kNone;
 
   const JsonDocument* doc() const { return steps->Document(step); }
   std::string pointer() const { return steps->Pointer(step); }

@@ -13,7 +13,7 @@ class JsonDocument;
 /// The JSON-pointer steps of the places one load reads: each step is a key or an index under
 /// the step before it, or the root of a file (a template's root also names where it was placed).
 /// Steps are cheap to add; the pointer text is only built when an error names a place.
-class SpecSteps {
+class PlaceSteps {
  public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 

@@ -1,4 +1,4 @@
-#include "platform/scene/SpecSteps.h"
+#include "platform/scene/PlaceSteps.h"
 
 #include <algorithm>
 
@@ -6,27 +6,27 @@
 
 namespace platform {
 
-std::uint32_t SpecSteps::Root(const JsonDocument* doc, std::uint32_t placedAt, std::string_view templateName) {
+std::uint32_t PlaceSteps::Root(const JsonDocument* doc, std::uint32_t placedAt, std::string_view templateName) {
   steps_.push_back(Step{kNone, placedAt, 0, templateName, doc, Step::Kind::Root});
   return static_cast<std::uint32_t>(steps_.size() - 1);
 }
 
-std::uint32_t SpecSteps::Key(std::uint32_t parent, std::string_view key) {
+std::uint32_t PlaceSteps::Key(std::uint32_t parent, std::string_view key) {
   steps_.push_back(Step{parent, kNone, 0, key, nullptr, Step::Kind::Key});
   return static_cast<std::uint32_t>(steps_.size() - 1);
 }
 
-std::uint32_t SpecSteps::Index(std::uint32_t parent, std::size_t index) {
+std::uint32_t PlaceSteps::Index(std::uint32_t parent, std::size_t index) {
   steps_.push_back(Step{parent, kNone, index, {}, nullptr, Step::Kind::Index});
   return static_cast<std::uint32_t>(steps_.size() - 1);
 }
 
-const JsonDocument* SpecSteps::Document(std::uint32_t step) const {
+const JsonDocument* PlaceSteps::Document(std::uint32_t step) const {
   while (steps_[step].kind != Step::Kind::Root) step = steps_[step].parent;
   return steps_[step].doc;
 }
 
-std::string SpecSteps::Pointer(std::uint32_t step) const {
+std::string PlaceSteps::Pointer(std::uint32_t step) const {
   std::vector<std::uint32_t> path;
   for (; steps_[step].kind != Step::Kind::Root; step = steps_[step].parent) path.push_back(step);
   std::string out;
@@ -49,7 +49,7 @@ std::string SpecSteps::Pointer(std::uint32_t step) const {
   return out;
 }
 
-std::string SpecSteps::Describe(std::uint32_t step) const {
+std::string PlaceSteps::Describe(std::uint32_t step) const {
   const auto rootOf = [&](std::uint32_t at) {
     while (steps_[at].kind != Step::Kind::Root) at = steps_[at].parent;
     return at;
