@@ -264,15 +264,13 @@ TEST_F(NetFixture, AWindowFrameNeverWaitsForATransfer) {
   for (int frame = 0; frame < 200; ++frame) Step();
   EXPECT_FALSE(held.isDone());
   Release();
-  // Frames go on without waiting; the replies come in whichever frame they are ready.
+  // The replies come in whichever frame they are ready: the first one after the release on a
+  // fast machine, a later one on a busy one.
   const auto safety = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  long long frames = 0;
   while ((!held.isDone() || !image.isDone()) && std::chrono::steady_clock::now() < safety) {
     Step();
     std::this_thread::yield();
-    ++frames;
   }
-  EXPECT_GT(frames, 1);
   EXPECT_EQ(held.text(), "released") << held.error();
   EXPECT_TRUE(image.ok()) << image.error();
   EXPECT_TRUE(image.image());
