@@ -15,9 +15,10 @@ class BuildResolver final : public FieldResolver {
       : data_(data), objects_(objects) {}
 
   GameObject* ObjectRef(const std::string& ref, const std::string& scope, const SpecLocation& where) override {
-    auto it = data_.ids.find(scope + ref);
-    if (it == data_.ids.end()) throw SceneError(where, "dangling reference: no object with id '" + scope + ref + "'");
-    return objects_[static_cast<std::size_t>(it->second)];
+    key_.assign(scope).append(ref);
+    const int found = data_.ids.Find(key_);
+    if (found < 0) throw SceneError(where, "dangling reference: no object with id '" + scope + ref + "'");
+    return objects_[static_cast<std::size_t>(found)];
   }
   void ComponentRef(void* address, const FieldType& type, const std::string& ref, const std::string& scope,
                     const SpecLocation& where) override {
@@ -32,6 +33,7 @@ class BuildResolver final : public FieldResolver {
  private:
   const ScenePlan::Data& data_;
   const std::vector<GameObject*>& objects_;
+  std::string key_;  // the scene-wide id looked up, built in place
 };
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/scene/IdIndex.h"
 #include "platform/scene/ScenePlan.h"
 #include "platform/scene/SceneSpec.h"
 
@@ -20,7 +20,7 @@ struct ScenePlan::Data {
   std::vector<IdAlias> aliases;
   // Scene-wide id -> object; the keys view the ids of `objects` and `aliases`, which stay put
   // once the plan is read.
-  std::unordered_map<std::string_view, int> ids;
+  IdIndex ids;
   std::vector<int> order;  // creation order: parents before children
 };
 
