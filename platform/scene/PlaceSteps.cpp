@@ -7,8 +7,8 @@
 namespace platform {
 
 std::uint32_t PlaceSteps::Add(const Step& step) {
-  if ((size_ & (kBlockSize - 1)) == 0) blocks_.push_back(std::make_unique_for_overwrite<Step[]>(kBlockSize));
-  blocks_.back()[size_ & (kBlockSize - 1)] = step;
+  if ((size_ >> kBlockBits) == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<Step[]>(kBlockSize));
+  blocks_[size_ >> kBlockBits][size_ & (kBlockSize - 1)] = step;
   return size_++;
 }
 

@@ -31,6 +31,11 @@ class PlaceSteps {
   /// "FILE at /pointer", then " (template X placed at FILE at /pointer)" for each template around it.
   std::string Describe(std::uint32_t step) const;
   std::size_t size() const { return size_; }
+  /// Forgets every step, keeping the blocks for the steps to come.
+  void Clear() {
+    size_ = 0;
+    roots_.clear();
+  }
 
  private:
   // A key's text, an index, or for a root the entry of roots_; 24 bytes, as a load adds thousands.

@@ -214,7 +214,6 @@ class PlanReader {
 
   void ReadComponents(int index, const json& list, const SpecLocation& at, const Context& ctx) {
     if (!list.is_array()) WrongType(at, "an array of components", list);
-    Spec(index).components.reserve(Spec(index).components.size() + list.size());
     std::size_t i = 0;
     for (json c : list.elements()) {
       SpecLocation cAt = At(at, i++);
@@ -227,23 +226,24 @@ class PlanReader {
       if (!type) throw SceneError(At(cAt, "type"), "unknown component type '" + std::string(typeName) + "'");
       if (!type->create)
         throw SceneError(At(cAt, "type"), "the component type '" + std::string(typeName) + "' is abstract");
-      ComponentSpec spec;
+      const auto component = static_cast<std::uint32_t>(data_.components.size());
+      ComponentSpec& spec = data_.components.emplace_back();
       spec.type = type;
       spec.where = cAt;
+      spec.object = index;
       if (const auto enabled = m.Find("enabled")) spec.enabled = Plain<bool>(*enabled, At(cAt, "enabled"));
-      if (const auto fields = m.Find("fields")) ReadFields(spec, *fields, At(cAt, "fields"), ctx);
-      Spec(index).components.push_back(std::move(spec));
+      if (const auto fields = m.Find("fields")) ReadFields(component, *fields, At(cAt, "fields"), ctx);
     }
   }
 
-  void ReadFields(ComponentSpec& spec, const json& fields, const SpecLocation& at, const Context& ctx) {
+  void ReadFields(std::uint32_t component, const json& fields, const SpecLocation& at, const Context& ctx) {
     if (!fields.is_object()) WrongType(at, "an object of field values by name", fields);
+    const TypeInfo& type = *data_.components[component].type;
     for (auto [key, value] : fields.members()) {
       SpecLocation fAt = At(at, key);
-      const FieldInfo* f = spec.type->FindField(key);
-      if (!f) throw SceneError(fAt, "unknown field '" + std::string(key) + "' of " + spec.type->name);
-      if (spec.fields.empty()) spec.fields.reserve(fields.size());
-      spec.fields.push_back(FieldAssign{f, value, fAt, ctx.scope});
+      const FieldInfo* f = type.FindField(key);
+      if (!f) throw SceneError(fAt, "unknown field '" + std::string(key) + "' of " + type.name);
+      data_.fields.push_back(FieldAssign{f, value, fAt, ctx.scope, component});
     }
   }
 
@@ -252,13 +252,13 @@ class PlanReader {
     if (!byType.is_object()) WrongType(at, "an object of {\"ComponentType\": {fields}}", byType);
     for (auto member : byType.members()) {
       const std::string_view key = member.key;
-      auto& components = Spec(index).components;
-      auto c = std::find_if(components.begin(), components.end(),
-                            [&](const ComponentSpec& cs) { return cs.type->name == key; });
+      auto& components = data_.components;
+      auto c = std::find_if(components.begin() + Spec(index).componentsReadFrom, components.end(),
+                            [&](const ComponentSpec& cs) { return cs.object == index && cs.type->name == key; });
       if (c == components.end())
         throw SceneError(At(at, key),
                          "object '" + Spec(index).id + "' has no component " + std::string(key) + " to override");
-      ReadFields(*c, member.value, At(at, key), ctx);
+      ReadFields(static_cast<std::uint32_t>(c - components.begin()), member.value, At(at, key), ctx);
     }
   }
 
@@ -282,6 +282,7 @@ class PlanReader {
       throw SceneError(at, "more than " + std::to_string(SceneLoader::MaxObjects) + " objects in one load");
     data_.objects.emplace_back();
     ObjectSpec& s = data_.objects.back();
+    s.componentsReadFrom = static_cast<std::uint32_t>(data_.components.size());
     s.id = EntryId(m, at, ctx);
     s.where = at;
     s.parent = nestedParent;
@@ -444,7 +445,8 @@ void CheckMarkedReferences(const ScenePlan::Data& d, const ComponentProbes& prob
         const int named = d.ids.Find(target);
         if (named < 0) continue;  // reported as dangling by the field check
         bool found = false;
-        for (const auto& probe : probes.Of(static_cast<std::size_t>(named))) found = found || field->targetNeeds(*probe);
+        for (const auto& probe : probes.Of(static_cast<std::size_t>(named)))
+          found = found || field->targetNeeds(*probe);
         if (!found)
           throw SceneError(last->where, what() + " names '" + target + "', which has no " + field->targetNeedsName);
       }
@@ -460,9 +462,9 @@ void Check(ScenePlan::Data& d) {
     const std::string& id = objects[static_cast<std::size_t>(i)].id;
     auto [first, fresh] = d.ids.Insert(id, i);
     if (!fresh)
-      throw SceneError(objects[static_cast<std::size_t>(i)].where,
-                       "duplicate id '" + id + "' (also at " +
-                           objects[static_cast<std::size_t>(first)].where.pointer() + ")");
+      throw SceneError(
+          objects[static_cast<std::size_t>(i)].where,
+          "duplicate id '" + id + "' (also at " + objects[static_cast<std::size_t>(first)].where.pointer() + ")");
   }
   for (const IdAlias& a : d.aliases)
     if (!d.ids.Insert(a.id, a.object).second) throw SceneError(a.where, "duplicate id '" + a.id + "'");
@@ -525,6 +527,48 @@ void Check(ScenePlan::Data& d) {
   CheckMarkedReferences(d, probes);
 }
 
+// Puts each object's components together, and each component's fields, keeping the order they
+// were read in (a counting sort), then gives every object and component its view.
+void GroupByOwner(ScenePlan::Data& d) {
+  std::vector<std::uint32_t> start(d.objects.size() + 1, 0);
+  for (const ComponentSpec& c : d.components) ++start[static_cast<std::size_t>(c.object) + 1];
+  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<std::uint32_t> placed(d.components.size());
+  // The buffers of the last load, reused: a load's arrays are large enough that allocating them
+  // afresh each time makes the allocator hand pages back and forth with the system.
+  thread_local std::vector<ComponentSpec> components;
+  thread_local std::vector<FieldAssign> fields;
+  components.resize(d.components.size());
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < d.components.size(); ++i) {
+      const std::uint32_t at = next[static_cast<std::size_t>(d.components[i].object)]++;
+      placed[i] = at;
+      components[at] = d.components[i];
+    }
+  }
+  std::vector<std::uint32_t> fieldStart(components.size() + 1, 0);
+  for (FieldAssign& f : d.fields) {
+    f.component = placed[f.component];
+    ++fieldStart[f.component + 1];
+  }
+  for (std::size_t i = 1; i < fieldStart.size(); ++i) fieldStart[i] += fieldStart[i - 1];
+  fields.resize(d.fields.size());
+  {
+    std::vector<std::uint32_t> next(fieldStart.begin(), fieldStart.end() - 1);
+    for (const FieldAssign& f : d.fields) fields[next[f.component]++] = f;
+  }
+  d.components.swap(components);
+  d.fields.swap(fields);
+  components.clear();
+  fields.clear();
+  for (std::size_t k = 0; k < d.components.size(); ++k)
+    d.components[k].fields =
+        std::span<const FieldAssign>(d.fields).subspan(fieldStart[k], fieldStart[k + 1] - fieldStart[k]);
+  for (std::size_t i = 0; i < d.objects.size(); ++i)
+    d.objects[i].components = std::span<const ComponentSpec>(d.components).subspan(start[i], start[i + 1] - start[i]);
+}
+
 template <class Read>
 std::unique_ptr<ScenePlan> Make(std::string path, std::string& error, Read read) {
   auto data = std::make_unique<ScenePlan::Data>();
@@ -532,6 +576,7 @@ std::unique_ptr<ScenePlan> Make(std::string path, std::string& error, Read read)
   try {
     PlanReader reader(*data);
     read(reader);
+    GroupByOwner(*data);
     Check(*data);
   } catch (const std::exception& e) {
     error = e.what();

@@ -36,7 +36,46 @@ class BuildResolver final : public FieldResolver {
   std::string key_;  // the scene-wide id looked up, built in place
 };
 
+// What the last plan destroyed on this thread leaves for the next: its arrays, emptied. Arrays
+// larger than a big level needs are let go, so memory stays flat.
+struct SpareArrays {
+  std::vector<ObjectSpec> objects;
+  std::vector<ComponentSpec> components;
+  std::vector<FieldAssign> fields;
+  PlaceSteps steps;
+};
+SpareArrays& Spare() {
+  thread_local SpareArrays spare;
+  return spare;
+}
+constexpr std::size_t kKeptBytes = 1u << 20;
+
+template <class T>
+void Keep(std::vector<T>& from, std::vector<T>& into) {
+  from.clear();
+  if (from.capacity() * sizeof(T) <= kKeptBytes && from.capacity() > into.capacity()) from.swap(into);
+}
+
 }  // namespace
+
+ScenePlan::Data::Data() {
+  SpareArrays& spare = Spare();
+  objects.swap(spare.objects);
+  components.swap(spare.components);
+  fields.swap(spare.fields);
+  std::swap(steps, spare.steps);
+}
+
+ScenePlan::Data::~Data() {
+  SpareArrays& spare = Spare();
+  Keep(objects, spare.objects);
+  Keep(components, spare.components);
+  Keep(fields, spare.fields);
+  if (steps.size() * 24 <= kKeptBytes) {
+    steps.Clear();
+    std::swap(steps, spare.steps);
+  }
+}
 
 ScenePlan::ScenePlan(std::unique_ptr<Data> data) : data_(std::move(data)) {}
 ScenePlan::~ScenePlan() = default;
