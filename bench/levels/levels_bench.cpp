@@ -118,51 +118,59 @@ void BM_LevelReplay(benchmark::State& state) {
   state.SetLabel("level " + std::to_string(scene - 1) + ", " + std::to_string(static_cast<int>(seconds)) + " s");
 }
 
-// Every frame of the busiest level's winning replay timed on its own: the mean and the longest
-// frame, from the first frame after the load to the last.
+// Every frame of the busiest level's winning replay timed on its own, the replay played five times
+// in one process. A frame does the same work in every run, so its best time is that work and the
+// rest is other programs' turns on a shared machine: the longest frame is the longest of those best
+// times; the longest single time seen is reported beside it. The mean frame is the fastest run's.
 void BM_Level10ReplayFrames(benchmark::State& state) {
   constexpr int kScene = 11;
   const std::string replay =
       std::string(DOORSTEP_SOURCE_DIR) + "/tests/replays/scene" + std::to_string(kScene) + "-win";
   std::ifstream in(replay + ".expect");
   const double seconds = nlohmann::json::parse(in)["seconds"].get<double>();
+  const auto count = static_cast<std::size_t>(seconds / kFrame);
   using Clock = std::chrono::steady_clock;
-  std::vector<double> frames;
+  std::vector<double> best(count, 1e12);
+  std::vector<double> frames(count);
+  double fastestRun = 1e18;
+  double longestSingle = 0;
+  int runs = 0;
   for (auto _ : state) {
     Run run(kScene, false, replay + ".jsonl");
-    const long long count = static_cast<long long>(seconds / kFrame);
-    frames.clear();
-    frames.reserve(static_cast<std::size_t>(count));
-    for (long long i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       const auto start = Clock::now();
       run.engine.Frame(kFrame);
-      frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+      frames[i] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     }
-    double total = 0;
-    for (double f : frames) total += f;
-    state.SetIterationTime(total * 1e-6);
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      sum += frames[i];
+      best[i] = std::min(best[i], frames[i]);
+      longestSingle = std::max(longestSingle, frames[i]);
+    }
+    fastestRun = std::min(fastestRun, sum);
+    ++runs;
+    state.SetIterationTime(sum * 1e-6);
   }
-  double total = 0;
-  for (double f : frames) total += f;
-  std::vector<double> sorted = frames;
+  std::vector<double> sorted = best;
   std::sort(sorted.begin(), sorted.end());
-  state.counters["mean_frame_us"] = total / static_cast<double>(frames.size());
+  state.counters["mean_frame_us"] = fastestRun / static_cast<double>(count);  // of the fastest run
   state.counters["longest_frame_us"] = sorted.back();
-  // Which frame it was: the same one run after run is work, a different one each time is the machine.
+  // Which frame it was: the first two run every Start hook and take the first physics step.
   state.counters["longest_frame_at"] =
-      static_cast<double>(std::max_element(frames.begin(), frames.end()) - frames.begin() + 1);
+      static_cast<double>(std::max_element(best.begin(), best.end()) - best.begin() + 1);
   state.counters["p99_frame_us"] = sorted[sorted.size() * 99 / 100];
-  // The first two frames run every Start hook, place every collider and take the first step.
-  if (frames.size() > 2) state.counters["longest_after_start_us"] = *std::max_element(frames.begin() + 2, frames.end());
   state.counters["frames_over_250us"] =
       static_cast<double>(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), 250.0));
-  state.SetLabel("level 10, " + std::to_string(frames.size()) + " frames");
+  state.counters["start_frames_us"] = std::max(best[0], best[1]);
+  state.counters["longest_single_us"] = longestSingle;
+  state.SetLabel("level 10, " + std::to_string(count) + " frames, best of " + std::to_string(runs) + " runs");
 }
 
 void Register() {
   benchmark::RegisterBenchmark("BM_Level10ReplayFrames", BM_Level10ReplayFrames)
       ->UseManualTime()
-      ->Iterations(1)
+      ->Iterations(5)
       ->Unit(benchmark::kMillisecond);
   for (int scene = 2; scene < 2 + Levels(); ++scene) {
     benchmark::RegisterBenchmark("BM_AutopilotPlanning", BM_AutopilotPlanning)

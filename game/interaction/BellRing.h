@@ -12,7 +12,7 @@ class Collider;
 }  // namespace platform
 class FollowAI;
 
-class BellRing : public platform::Behaviour {
+class BellRing final : public platform::Behaviour {
  public:
   platform::Ref<FollowAI> _AI;
   platform::Ref<platform::GameObject> patticleEffect;

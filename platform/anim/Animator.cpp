@@ -479,7 +479,7 @@ void Animator::ApplyRootMotion(const Vector3& localDelta, const Vector3& eulerDe
     rootReceiversVersion_ = gameObject().componentsVersion();
     rootReceivers_.clear();
     for (auto& c : gameObject().components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this && !b->isDestroyed()) {
+      if (auto* b = c->AsBehaviour(); b && b != this && !b->isDestroyed()) {
         // A class takes root motion by registering OnAnimatorMove as a by-name method.
         const TypeInfo* info = b->typeInfo();
         rootReceivers_.push_back({b, info && info->FindMethod("OnAnimatorMove")});

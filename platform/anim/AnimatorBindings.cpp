@@ -239,8 +239,7 @@ void AnimatorBindings::Bind(const AnimatorController* controllerOrNone, Transfor
         if (t && !IsTransformProperty(c.property) && c.property != CurveProperty::ObjectActive) {
           Behaviour* found = nullptr;
           for (auto& comp : t->gameObject().components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get());
-                b && !b->isDestroyed() && MatchesType(b->typeInfo(), c.component)) {
+            if (auto* b = comp->AsBehaviour(); b && !b->isDestroyed() && MatchesType(b->typeInfo(), c.component)) {
               found = b;
               break;
             }

@@ -17,6 +17,8 @@ class Behaviour : public Component {
   Behaviour() = default;
   ~Behaviour() override;
 
+  Behaviour* AsBehaviour() final { return this; }
+
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   /// Live: enabled and its object active in the hierarchy.

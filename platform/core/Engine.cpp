@@ -81,7 +81,7 @@ void Engine::Destroy(Component& component) {
   component.destroyed_ = true;
   ++component.gameObject().componentsVersion_;
   componentDestroyQueue_.push_back(&component);
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* b = component.AsBehaviour()) {
     RefreshBehaviour(*b);
     b->StopAllCoroutines();
   }
@@ -119,6 +119,18 @@ void Engine::CollectScene(GameObject& object, std::vector<GameObject*>& out) {
 const std::vector<GameObject*>& Engine::SceneObjects() const {
   RebuildOrderIfDirty();
   return sceneObjects_;
+}
+
+const std::vector<Engine::Found>& Engine::ComponentsOfType(std::type_index type, void* (*cast)(Component&)) const {
+  const auto& objects = SceneObjects();
+  TypeScan& scan = typeScans_[type];
+  if (scan.generation == orderGeneration_ + 1) return scan.found;
+  scan.generation = orderGeneration_ + 1;  // 0 is never a valid scan
+  scan.found.clear();
+  for (GameObject* o : objects)
+    for (auto& c : o->components_)
+      if (void* t = cast(*c)) scan.found.push_back({o, c.get(), t});
+  return scan.found;
 }
 
 GameObject* Engine::Find(std::string_view name) const {
@@ -160,7 +172,7 @@ void Engine::OnEnabledChanged(Behaviour& behaviour) {
 
 void Engine::OnComponentAdded(Component& component) {
   MarkOrderDirty();
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) OnEnabledChanged(*b);
+  if (auto* b = component.AsBehaviour()) OnEnabledChanged(*b);
 }
 
 // A cycle needs newParent inside child's subtree. Walk up from newParent and down through the
@@ -225,7 +237,7 @@ void Engine::Refresh(GameObject& object, bool deep) {
   // step re-read the current state. Nothing is freed before the frame's end.
   for (GameObject* o : touched)
     for (std::size_t i = 0; i < o->components_.size(); ++i)
-      if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) RefreshBehaviour(*b);
+      if (auto* b = o->components_[i]->AsBehaviour()) RefreshBehaviour(*b);
 }
 
 void Engine::RefreshBehaviour(Behaviour& b) {
@@ -250,7 +262,7 @@ void Engine::RefreshBehaviour(Behaviour& b) {
 
 void Engine::StopRoutinesOf(GameObject& object) {
   for (auto& c : object.components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllCoroutines();
+    if (auto* b = c->AsBehaviour()) b->StopAllCoroutines();
 }
 
 // Every root takes its state before any hook runs, so a hook sees the whole scene as it now is.
@@ -266,7 +278,7 @@ void Engine::RefreshAll() {
   }
   for (GameObject* o : touched)
     for (std::size_t i = 0; i < o->components_.size(); ++i)
-      if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) RefreshBehaviour(*b);
+      if (auto* b = o->components_[i]->AsBehaviour()) RefreshBehaviour(*b);
 }
 
 Engine::ActivationBatch::~ActivationBatch() {
@@ -288,7 +300,7 @@ void Engine::RebuildOrderIfDirty() const {
   order_.clear();
   for (GameObject* o : sceneObjects_)
     for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) order_.push_back(b);
+      if (auto* b = c->AsBehaviour()) order_.push_back(b);
 }
 
 template <class Hook>
@@ -392,6 +404,10 @@ void Engine::SendApplicationPause(bool paused) {
     if (!b->destroyed_ && b->live_) GuardHook("OnApplicationPause", *b, [&] { b->OnApplicationPause(paused); });
 }
 
+void Engine::NotifySceneBuilt() {
+  for (auto& s : systems_) s->SceneBuilt();
+}
+
 void Engine::RunFrames(int count, float frameTime) {
   for (int i = 0; i < count; ++i) Frame(frameTime);
 }
@@ -411,7 +427,7 @@ void Engine::FlushDestroyed() {
     for (Component* c : components) {
       GameObject& owner = c->gameObject();
       if (owner.destroyed_) continue;  // goes with its object below
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = c->AsBehaviour()) {
         if (b->awoken_ && !b->destroyNotified_) {
           b->destroyNotified_ = true;
           GuardHook("OnDestroy", *b, [&] { b->OnDestroy(); });
@@ -427,7 +443,7 @@ void Engine::FlushDestroyed() {
     for (GameObject* root : queue) CollectScene(*root, doomed);
     for (GameObject* o : doomed)
       for (std::size_t i = 0; i < o->components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
+        if (auto* b = o->components_[i]->AsBehaviour()) {
           if (b->awoken_ && !b->destroyNotified_) {
             b->destroyNotified_ = true;
             b->destroyed_ = true;
@@ -438,7 +454,9 @@ void Engine::FlushDestroyed() {
           delayedCalls_.CancelAll(*b);
         }
 
-    // Everything destroyed so far goes now; one pass over each list keeps this linear.
+    // Everything destroyed so far goes now; one pass over each list keeps this linear. Scene
+    // order and remembered scans go stale from here, before any destructor can ask for them.
+    MarkOrderDirty();
     std::erase_if(pendingStarts_, [](Behaviour* b) { return b->destroyed_; });
     for (Component* c : components) {
       GameObject& owner = c->gameObject();

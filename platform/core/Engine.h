@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -65,9 +66,9 @@ class Engine {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     ++sceneScans_;
     std::vector<T*> out;
-    for (GameObject* o : SceneObjects())
-      if (includeInactive || o->activeInHierarchy())
-        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    for (const Found& f : ComponentsOfType(typeid(T), [](Component& c) -> void* { return ComponentAs<T>(c); }))
+      if (!f.component->isDestroyed() && (includeInactive || f.object->activeInHierarchy()))
+        out.push_back(static_cast<T*>(f.cast));
     return out;
   }
   /// How many times FindObject(s)OfType has scanned the scene, so tests can hold frames to none.
@@ -78,6 +79,9 @@ class Engine {
   void SendApplicationPause(bool paused);
 
   const EngineSettings& settings() const { return settings_; }
+
+  /// Tells every system that a scene has been built (the scene loader calls it).
+  void NotifySceneBuilt();
 
   /// Runs one frame of the given real length in seconds.
   void Frame(float frameTime);
@@ -137,7 +141,18 @@ class Engine {
   void RefreshBehaviour(Behaviour& behaviour);
   void StopRoutinesOf(GameObject& object);
   void RefreshAll();
-  void MarkOrderDirty() { orderDirty_ = true; }
+  void MarkOrderDirty() {
+    orderDirty_ = true;
+    ++orderGeneration_;
+  }
+  // Every component of one class in scene order, destroyed and inactive ones too: remembered
+  // until the hierarchy or a component list changes, since set-up asks for the same class often.
+  struct Found {
+    GameObject* object;
+    Component* component;
+    void* cast;  // the component as the class asked for
+  };
+  const std::vector<Found>& ComponentsOfType(std::type_index type, void* (*cast)(Component&)) const;
   void RebuildOrderIfDirty() const;
   void RunPendingStarts();
   void FixedStep();
@@ -161,6 +176,12 @@ class Engine {
   mutable bool orderDirty_ = true;
   mutable bool hookListsDirty_ = true;
   mutable unsigned long long sceneScans_ = 0;
+  unsigned long long orderGeneration_ = 0;
+  struct TypeScan {
+    unsigned long long generation;
+    std::vector<Found> found;
+  };
+  mutable std::unordered_map<std::type_index, TypeScan> typeScans_;
   // Behaviours whose class has the hook, in scene order; only rebuilt between passes.
   HookList fixedUpdates_{{}, Behaviour::kNoFixedUpdate};
   HookList updates_{{}, Behaviour::kNoUpdate};

@@ -18,6 +18,9 @@ class EngineSystem {
   virtual void Draw() {}
   /// Frame step 11, after deferred destruction (scene replacement happens here).
   virtual void EndOfFrame() {}
+  /// A scene's objects are built and awake, before their first frame: what a system would
+  /// otherwise set up at the scene's first use is done here, with the loading.
+  virtual void SceneBuilt() {}
 };
 
 }  // namespace platform

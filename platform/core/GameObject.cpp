@@ -62,7 +62,7 @@ bool GameObject::SendMessage(std::string_view method, const MethodArg& arg) {
   // Collect first: a receiver may add or remove components.
   std::vector<Behaviour*> receivers;
   for (auto& c : components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+    if (auto* b = c->AsBehaviour())
       if (!b->isDestroyed() && b->typeInfo() && b->typeInfo()->FindMethod(method)) receivers.push_back(b);
   for (Behaviour* b : receivers) received = b->CallMethod(method, arg) || received;
   if (receivers.empty()) Log::Error("SendMessage " + std::string(method) + " has no receiver!");

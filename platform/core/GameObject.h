@@ -56,7 +56,7 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->isDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = ComponentAs<T>(*c)) return t;
     return nullptr;
   }
   template <class T>
@@ -64,7 +64,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->isDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentAs<T>(*c)) out.push_back(t);
     return out;
   }
   /// This object first, then descendants depth-first.

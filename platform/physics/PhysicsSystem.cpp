@@ -13,6 +13,8 @@ void PhysicsSystem::PhysicsStep(float fixedDeltaTime) {
   ++stepCount_;
 }
 
+void PhysicsSystem::SceneBuilt() { world_->PlacePending(); }
+
 PhysicsSystem* PhysicsSystem::Of(const Engine& engine) { return engine.GetSystem<PhysicsSystem>(); }
 
 }  // namespace platform

@@ -17,6 +17,8 @@ class PhysicsSystem : public EngineSystem {
   /// Syncs kinematic bodies and moved colliders from their transforms, steps the world once
   /// by exactly fixedDeltaTime, writes dynamic bodies back, then sends trigger hooks.
   void PhysicsStep(float fixedDeltaTime) override;
+  /// Places the new scene's colliders, so that its first query or step does not.
+  void SceneBuilt() override;
 
   PhysicsWorld& world() { return *world_; }
   /// Physics steps run so far.

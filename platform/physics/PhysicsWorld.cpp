@@ -138,12 +138,13 @@ struct PhysicsWorld::Impl {
 
   // ---- placement -----------------------------------------------------------------------------
 
-  void Place(ColliderProxy& c) {
+  // rb: the collider's attached body as Reconcile found it (a mesh never has one).
+  void Place(ColliderProxy& c, Rigidbody* rb) {
     if (c.needsRebuild) BulletShapes::Build(c);
     c.placed = true;
     c.trigger = c.collider->isTrigger;
     c.stamp = ChainStamp(c.collider->gameObject());
-    Rigidbody* rb = c.built.kind == ColliderShape::Kind::Mesh ? nullptr : c.collider->attachedRigidbody();
+    if (c.built.kind == ColliderShape::Kind::Mesh) rb = nullptr;
     c.body = rb ? rb->proxy_ : nullptr;
     if (!c.shape) return;  // an empty or refused mesh: registered, never met
     if (c.body) {
@@ -280,7 +281,7 @@ struct PhysicsWorld::Impl {
       BodyProxy* want = rb ? rb->proxy_ : nullptr;
       if (!c.placed || c.needsRebuild || c.body != want || c.trigger != c.collider->isTrigger) {
         Unplace(c);
-        Place(c);
+        Place(c, rb);
       }
     }
     for (auto& [seq, b] : bodies)
@@ -497,6 +498,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::AddCollider(Collider& collider) { impl_->AddCollider(collider); }
 void PhysicsWorld::RemoveCollider(Collider& collider, bool notify) { impl_->RemoveCollider(collider, notify); }
+void PhysicsWorld::PlacePending() { impl_->Reconcile(); }
 void PhysicsWorld::ShapeChanged(Collider& collider) {
   if (collider.proxy_) {
     collider.proxy_->needsRebuild = true;

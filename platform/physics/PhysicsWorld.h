@@ -30,6 +30,9 @@ class PhysicsWorld {
   void AddBody(Rigidbody& body);
   void RemoveBody(Rigidbody& body);
 
+  /// Places in the world the colliders and bodies added or changed since the last step or
+  /// query, where their transforms stand now (the next query or step would).
+  void PlacePending();
   /// One step of exactly dt seconds, with the syncs before and the hooks after.
   void Step(float dt);
   /// Brings every collider to where its transform stands now (see Physics::SyncTransforms).

@@ -35,7 +35,7 @@ inline bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
   return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
 
-class Rigidbody : public Behaviour {
+class Rigidbody final : public Behaviour {
  public:
   Rigidbody() = default;
   ~Rigidbody() override;

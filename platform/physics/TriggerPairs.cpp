@@ -96,7 +96,7 @@ void TriggerPairs::SendTo(Collider& self, Collider& other, bool enter) {
     if (!o) continue;
     for (std::size_t i = 0; i < o->components().size(); ++i) {
       if (!o->activeInHierarchy()) break;
-      auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
+      auto* b = o->components()[i]->AsBehaviour();
       if (!b || !b->isActiveAndEnabled()) continue;
       if (enter)
         GuardHook("OnTriggerEnter", *b, [&] { b->OnTriggerEnter(other); });

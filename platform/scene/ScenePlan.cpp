@@ -103,7 +103,7 @@ std::vector<GameObject*> ScenePlan::Build(Engine& engine, GameObject* parent) co
     for (const ComponentSpec& c : s.components) {
       Component* added = o.AddComponent(c.type->name);
       components[static_cast<std::size_t>(i)].push_back(added);
-      if (auto* b = dynamic_cast<Behaviour*>(added); b && !c.enabled) b->SetEnabled(false);
+      if (auto* b = added->AsBehaviour(); b && !c.enabled) b->SetEnabled(false);
     }
   }
   try {

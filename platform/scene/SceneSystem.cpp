@@ -35,6 +35,7 @@ void SceneSystem::Replace(int buildIndex, const ScenePlan& plan) {
   // Before the build, so the trace names the scene ahead of the texts its objects show.
   Trace::Emit("scene", {{"index", buildIndex}, {"name", buildList_.at(buildIndex).name}});
   plan.Build(engine_);
+  engine_.NotifySceneBuilt();
 }
 
 bool SceneSystem::LoadNow(int buildIndex) {

@@ -21,7 +21,7 @@ bool IsOfType(const Behaviour& b, const std::string& typeName) {
 
 Behaviour* Receiver(const GameObject& target, const ClickBinding& binding) {
   for (const auto& c : target.components()) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
+    auto* b = c->AsBehaviour();
     if (!b || b->isDestroyed()) continue;
     if (!binding.component.empty()) {
       if (IsOfType(*b, binding.component)) return b;

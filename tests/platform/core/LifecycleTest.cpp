@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/LiveSet.h"
@@ -205,6 +206,45 @@ TEST(Lifecycle, FindByNameAndTagSkipsInactiveObjects) {
   EXPECT_EQ(a.transform().Find("x"), nullptr);
   GameObject& child = engine.CreateObject("Arm", &hidden);
   EXPECT_EQ(hidden.transform().Find("Arm"), &child.transform()) << "child lookup includes inactive";
+}
+
+namespace {
+struct Sign final : Behaviour {};  // found by its type alone
+struct Lamp : Behaviour {};
+struct StreetLamp : Lamp {};  // found through a cast
+}  // namespace
+
+// Scans are remembered between changes: every kind of change must still show in the next one.
+TEST(Lifecycle, FindObjectsOfTypeSeesEveryChangeSinceTheLastScan) {
+  Engine engine;
+  GameObject& street = engine.CreateObject("Street");
+  GameObject& corner = engine.CreateObject("Corner");
+  Sign& first = street.AddComponent<Sign>();
+  StreetLamp& lamp = corner.AddComponent<StreetLamp>();
+  EXPECT_EQ(engine.FindObjectsOfType<Sign>(), std::vector<Sign*>{&first});
+  EXPECT_EQ(engine.FindObjectsOfType<Lamp>(), std::vector<Lamp*>{&lamp});
+  EXPECT_TRUE(engine.FindObjectsOfType<StreetLamp>().size() == 1 && engine.FindObjectsOfType<Sign>().size() == 1);
+
+  Sign& second = corner.AddComponent<Sign>();
+  EXPECT_EQ(engine.FindObjectsOfType<Sign>(), (std::vector<Sign*>{&first, &second})) << "a component added";
+
+  corner.SetActive(false);
+  EXPECT_EQ(engine.FindObjectsOfType<Sign>(), std::vector<Sign*>{&first}) << "an object switched off";
+  EXPECT_EQ(engine.FindObjectsOfType<Sign>(true), (std::vector<Sign*>{&first, &second}));
+  corner.SetActive(true);
+
+  street.transform().SetParent(&corner.transform());
+  EXPECT_EQ(engine.FindObjectsOfType<Sign>(), (std::vector<Sign*>{&second, &first})) << "scene order after a move";
+
+  engine.Destroy(second);
+  EXPECT_EQ(engine.FindObjectsOfType<Sign>(), std::vector<Sign*>{&first}) << "destroyed, not yet freed";
+  engine.Frame(kDt);
+  EXPECT_EQ(engine.FindObjectsOfType<Sign>(), std::vector<Sign*>{&first}) << "freed";
+
+  engine.Destroy(street);
+  engine.Frame(kDt);
+  EXPECT_TRUE(engine.FindObjectsOfType<Sign>(true).empty()) << "its object freed";
+  EXPECT_EQ(engine.FindObjectsOfType<Lamp>(), std::vector<Lamp*>{&lamp});
 }
 
 TEST(Lifecycle, TimeScaleZeroHoldsPhysicsSteps) {
