@@ -140,6 +140,7 @@ TypeInfo* TypeRegistry::AddType(std::string name, std::type_index type) {
   }
   if (byType_.count(type))
     throw std::logic_error("TypeRegistry: a class is registered under two names, the second \"" + name + "\"");
+  ++generation_;
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = type;
@@ -153,6 +154,7 @@ TypeInfo* TypeRegistry::AddType(std::string name, std::type_index type) {
 EnumInfo* TypeRegistry::AddEnum(std::string name, std::type_index type) {
   auto& slot = enums_[type];
   if (slot) return nullptr;
+  ++generation_;
   slot = std::make_unique<EnumInfo>();
   slot->name = std::move(name);
   return slot.get();
@@ -161,6 +163,7 @@ EnumInfo* TypeRegistry::AddEnum(std::string name, std::type_index type) {
 RecordInfo* TypeRegistry::AddRecord(std::string name, std::type_index type) {
   auto& slot = records_[type];
   if (slot) return nullptr;
+  ++generation_;
   slot = std::make_unique<RecordInfo>();
   slot->name = std::move(name);
   return slot.get();

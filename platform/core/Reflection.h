@@ -153,6 +153,9 @@ class TypeRegistry {
 
   std::vector<std::string> EnumNames() const;
   std::vector<std::string> RecordNames() const;
+  /// Counts the types, enumerations and records added: what is worked out from them once may be
+  /// kept while it stays the same.
+  std::size_t generation() const { return generation_; }
 
   /// A new entry to fill in, or nullptr when the type is registered already. Throws
   /// std::logic_error when another type holds the name.
@@ -167,6 +170,7 @@ class TypeRegistry {
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
   std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+  std::size_t generation_ = 0;
 };
 
 }  // namespace platform

@@ -1,14 +1,16 @@
 #include "platform/scene/ComponentChecks.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/SceneCheckView.h"
+#include "platform/scene/CheckedFields.h"
 
 namespace platform {
 namespace {
@@ -42,15 +44,8 @@ const SpecLocation& PlaceOf(const ComponentSpec& c, const FieldInfo* field) {
 
 std::string What(const ObjectSpec& o, const ComponentSpec& c) { return "object '" + o.id + "': " + c.type->name; }
 
-// Per class, the fields that have a range (most classes have none), found once per check.
-using RangedFields = std::unordered_map<const TypeInfo*, std::vector<const FieldInfo*>>;
-
-void CheckRanges(const ObjectSpec& o, const ComponentSpec& c, const Component& probe, RangedFields& ranged) {
-  auto [entry, fresh] = ranged.try_emplace(c.type);
-  if (fresh)
-    for (const FieldInfo* field : c.type->AllFields())
-      if (field->range) entry->second.push_back(field);
-  for (const FieldInfo* field : entry->second) {
+void CheckRanges(const ObjectSpec& o, const ComponentSpec& c, const Component& probe, const CheckedFields& facts) {
+  for (const FieldInfo* field : facts.ranged) {
     const void* address = field->address(const_cast<Component*>(&probe));
     const auto value = NumberAt(*field->type, address);
     if (!value || field->range->Holds(*value)) continue;
@@ -59,17 +54,10 @@ void CheckRanges(const ObjectSpec& o, const ComponentSpec& c, const Component& p
   }
 }
 
-// The class in c's line of bases that allows one component per object, if any.
-const TypeInfo* OnePerObjectClass(const TypeInfo* type) {
-  for (const TypeInfo* t = type; t; t = t->base ? TypeRegistry::Instance().Find(*t->base) : nullptr)
-    if (t->onePerObject) return t;
-  return nullptr;
-}
-
-void CheckOnePerObject(const ObjectSpec& o) {
-  std::vector<const TypeInfo*> seen;
+void CheckOnePerObject(const ObjectSpec& o, std::vector<const TypeInfo*>& seen) {
+  seen.clear();
   for (const ComponentSpec& c : o.components) {
-    const TypeInfo* once = OnePerObjectClass(c.type);
+    const TypeInfo* once = CheckedFields::Of(*c.type).onePerObject;
     if (!once) continue;
     for (const TypeInfo* s : seen)
       if (s == once)
@@ -79,15 +67,52 @@ void CheckOnePerObject(const ObjectSpec& o) {
   }
 }
 
-// The scene as the file places it: world poses composed down from the roots, as Transform does.
+// The scene as the file places it: world poses composed down from the roots, as Transform does,
+// each worked out when a check first asks for it.
 class PlanView final : public SceneCheckView {
  public:
-  PlanView(const ScenePlan::Data& d, const ComponentProbes& probes) : data_(d), probes_(probes) {
-    poses_.resize(d.objects.size());
-    matrices_.resize(d.objects.size());
-    for (int i : d.order) {
-      const auto at = static_cast<std::size_t>(i);
-      const ObjectSpec& s = d.objects[at];
+  PlanView(const ScenePlan::Data& d, const ComponentProbes& probes)
+      : data_(d), probes_(probes), poses_(d.objects.size()), matrices_(d.objects.size()), known_(d.objects.size(), 0) {
+    for (std::size_t i = 0; i < d.objects.size(); ++i)
+      for (const auto& probe : probes.Of(i)) owners_.emplace_back(probe.get(), i);
+    std::sort(owners_.begin(), owners_.end());
+  }
+
+  Pose PoseOf(const Component& c) const override {
+    const auto it = std::lower_bound(owners_.begin(), owners_.end(), std::pair{&c, std::size_t{0}});
+    return it == owners_.end() || it->first != &c ? Pose{} : PoseAt(it->second);
+  }
+
+  const Component* FirstNamed(std::string_view objectName, bool (*accepts)(const Component&)) const override {
+    const auto key = std::pair{std::string(objectName), accepts};
+    if (const auto it = found_.find(key); it != found_.end()) return it->second;
+    const Component* first = nullptr;
+    for (std::size_t k = 0; k < data_.order.size() && !first; ++k) {
+      const auto i = static_cast<std::size_t>(data_.order[k]);
+      if (data_.objects[i].name != objectName) continue;
+      for (const auto& probe : probes_.Of(i))
+        if (accepts(*probe)) {
+          first = probe.get();
+          break;
+        }
+    }
+    found_.emplace(key, first);
+    return first;
+  }
+
+ private:
+  // The pose of object i, its parents' first (a parent always comes before its children in order).
+  const Pose& PoseAt(std::size_t object) const {
+    std::vector<std::size_t> chain;
+    for (std::size_t at = object; !known_[at];) {
+      chain.push_back(at);
+      const int parent = data_.objects[at].parent;
+      if (parent < 0) break;
+      at = static_cast<std::size_t>(parent);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      const std::size_t at = *it;
+      const ObjectSpec& s = data_.objects[at];
       const Quaternion rotation = Quat::Euler(s.euler);
       const Matrix4 local =
           glm::translate(Matrix4(1.0f), s.position) * glm::mat4_cast(rotation) * glm::scale(Matrix4(1.0f), s.scale);
@@ -100,38 +125,17 @@ class PlanView final : public SceneCheckView {
         matrices_[at] = local;
         poses_[at] = {s.position, rotation, s.scale};
       }
-      for (const auto& probe : probes[at]) owner_.emplace(probe.get(), at);
+      known_[at] = 1;
     }
+    return poses_[object];
   }
 
-  Pose PoseOf(const Component& c) const override {
-    const auto it = owner_.find(&c);
-    return it == owner_.end() ? Pose{} : poses_[it->second];
-  }
-
-  const Component* FirstNamed(std::string_view objectName, bool (*accepts)(const Component&)) const override {
-    const auto key = std::pair{std::string(objectName), accepts};
-    if (const auto it = found_.find(key); it != found_.end()) return it->second;
-    const Component* first = nullptr;
-    for (std::size_t k = 0; k < data_.order.size() && !first; ++k) {
-      const auto i = static_cast<std::size_t>(data_.order[k]);
-      if (data_.objects[i].name != objectName) continue;
-      for (const auto& probe : probes_[i])
-        if (accepts(*probe)) {
-          first = probe.get();
-          break;
-        }
-    }
-    found_.emplace(key, first);
-    return first;
-  }
-
- private:
   const ScenePlan::Data& data_;
   const ComponentProbes& probes_;
-  std::vector<Pose> poses_;
-  std::vector<Matrix4> matrices_;
-  std::unordered_map<const Component*, std::size_t> owner_;
+  mutable std::vector<Pose> poses_;
+  mutable std::vector<Matrix4> matrices_;
+  mutable std::vector<char> known_;
+  std::vector<std::pair<const Component*, std::size_t>> owners_;  // sorted: each probe's object
   mutable std::map<std::pair<std::string, bool (*)(const Component&)>, const Component*> found_;
 };
 
@@ -139,15 +143,15 @@ class PlanView final : public SceneCheckView {
 
 void CheckComponentValues(const ScenePlan::Data& d, const ComponentProbes& probes) {
   bool anySceneCheck = false;
-  RangedFields ranged;
+  std::vector<const TypeInfo*> seen;
   for (std::size_t i = 0; i < d.objects.size(); ++i) {
     const ObjectSpec& o = d.objects[i];
-    CheckOnePerObject(o);
+    CheckOnePerObject(o, seen);
     for (std::size_t k = 0; k < o.components.size(); ++k) {
       const ComponentSpec& c = o.components[k];
-      CheckRanges(o, c, *probes[i][k], ranged);
+      CheckRanges(o, c, probes.At(i, k), CheckedFields::Of(*c.type));
       if (c.type->check)
-        if (std::string reason = c.type->check(*probes[i][k]); !reason.empty())
+        if (std::string reason = c.type->check(probes.At(i, k)); !reason.empty())
           throw SceneError(c.where, What(o, c) + ": " + reason);
       anySceneCheck = anySceneCheck || c.type->sceneCheck;
     }
@@ -158,7 +162,7 @@ void CheckComponentValues(const ScenePlan::Data& d, const ComponentProbes& probe
     for (std::size_t k = 0; k < d.objects[i].components.size(); ++k) {
       const ComponentSpec& c = d.objects[i].components[k];
       if (c.type->sceneCheck)
-        if (std::string reason = c.type->sceneCheck(*probes[i][k], view); !reason.empty())
+        if (std::string reason = c.type->sceneCheck(probes.At(i, k), view); !reason.empty())
           throw SceneError(c.where, What(d.objects[i], c) + ": " + reason);
     }
 }

@@ -20,6 +20,7 @@ class JsonValue {
   JsonValue();
   explicit JsonValue(simdjson::dom::element e) : e_(e) {}
 
+  simdjson::dom::element element() const { return e_; }
   simdjson::dom::element_type type() const { return e_.type(); }
   bool is_null() const { return e_.is_null(); }
   bool is_boolean() const { return e_.is_bool(); }

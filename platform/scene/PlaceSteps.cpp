@@ -6,38 +6,44 @@
 
 namespace platform {
 
+std::uint32_t PlaceSteps::Add(const Step& step) {
+  if ((size_ >> kBlockBits) == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<Step[]>(kBlockSize));
+  blocks_[size_ >> kBlockBits][size_ & (kBlockSize - 1)] = step;
+  return size_++;
+}
+
 std::uint32_t PlaceSteps::Root(const JsonDocument* doc, std::uint32_t placedAt, std::string_view templateName) {
-  steps_.push_back(Step{kNone, placedAt, 0, templateName, doc, Step::Kind::Root});
-  return static_cast<std::uint32_t>(steps_.size() - 1);
+  roots_.push_back(RootInfo{doc, placedAt, templateName});
+  return Add(Step{nullptr, 0, kNone, static_cast<std::uint32_t>(roots_.size() - 1), Step::Kind::Root});
 }
 
 std::uint32_t PlaceSteps::Key(std::uint32_t parent, std::string_view key) {
-  steps_.push_back(Step{parent, kNone, 0, key, nullptr, Step::Kind::Key});
-  return static_cast<std::uint32_t>(steps_.size() - 1);
+  return Add(Step{key.data(), static_cast<std::uint32_t>(key.size()), parent, 0, Step::Kind::Key});
 }
 
 std::uint32_t PlaceSteps::Index(std::uint32_t parent, std::size_t index) {
-  steps_.push_back(Step{parent, kNone, index, {}, nullptr, Step::Kind::Index});
-  return static_cast<std::uint32_t>(steps_.size() - 1);
+  return Add(Step{nullptr, 0, parent, static_cast<std::uint32_t>(index), Step::Kind::Index});
 }
 
-const JsonDocument* PlaceSteps::Document(std::uint32_t step) const {
-  while (steps_[step].kind != Step::Kind::Root) step = steps_[step].parent;
-  return steps_[step].doc;
+std::uint32_t PlaceSteps::RootOf(std::uint32_t step) const {
+  while (At(step).kind != Step::Kind::Root) step = At(step).parent;
+  return step;
 }
+
+const JsonDocument* PlaceSteps::Document(std::uint32_t step) const { return roots_[At(RootOf(step)).value].doc; }
 
 std::string PlaceSteps::Pointer(std::uint32_t step) const {
   std::vector<std::uint32_t> path;
-  for (; steps_[step].kind != Step::Kind::Root; step = steps_[step].parent) path.push_back(step);
+  for (; At(step).kind != Step::Kind::Root; step = At(step).parent) path.push_back(step);
   std::string out;
   for (auto it = path.rbegin(); it != path.rend(); ++it) {
-    const Step& s = steps_[*it];
+    const Step& s = At(*it);
     out += '/';
     if (s.kind == Step::Kind::Index) {
-      out += std::to_string(s.index);
+      out += std::to_string(s.value);
       continue;
     }
-    for (char c : s.key) {  // RFC 6901 escapes
+    for (char c : std::string_view(s.key, s.keySize)) {  // RFC 6901 escapes
       if (c == '~')
         out += "~0";
       else if (c == '/')
@@ -50,18 +56,14 @@ std::string PlaceSteps::Pointer(std::uint32_t step) const {
 }
 
 std::string PlaceSteps::Describe(std::uint32_t step) const {
-  const auto rootOf = [&](std::uint32_t at) {
-    while (steps_[at].kind != Step::Kind::Root) at = steps_[at].parent;
-    return at;
-  };
-  std::uint32_t root = rootOf(step);
+  const RootInfo* root = &roots_[At(RootOf(step)).value];
   const std::string pointer = Pointer(step);
-  std::string out = steps_[root].doc->path() + " at " + (pointer.empty() ? "/" : pointer);
+  std::string out = root->doc->path() + " at " + (pointer.empty() ? "/" : pointer);
   // Each template around it, innermost first.
-  for (std::uint32_t placed = steps_[root].placedAt; placed != kNone; placed = steps_[root].placedAt) {
-    out += " (template " + std::string(steps_[root].key) + " placed at " + Document(placed)->path() + " at " +
+  for (std::uint32_t placed = root->placedAt; placed != kNone; placed = root->placedAt) {
+    out += " (template " + std::string(root->templateName) + " placed at " + Document(placed)->path() + " at " +
            Pointer(placed) + ")";
-    root = rootOf(placed);
+    root = &roots_[At(RootOf(placed)).value];
   }
   return out;
 }

@@ -2,6 +2,7 @@
 // Where in the content files a load has read: JSON pointers kept as steps, written out on demand.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,19 +30,37 @@ class PlaceSteps {
   std::string Pointer(std::uint32_t step) const;
   /// "FILE at /pointer", then " (template X placed at FILE at /pointer)" for each template around it.
   std::string Describe(std::uint32_t step) const;
-  std::size_t size() const { return steps_.size(); }
-  void Reserve(std::size_t steps) { steps_.reserve(steps); }
+  std::size_t size() const { return size_; }
+  /// Forgets every step, keeping the blocks for the steps to come.
+  void Clear() {
+    size_ = 0;
+    roots_.clear();
+  }
 
  private:
+  // A key's text, an index, or for a root the entry of roots_; 24 bytes, as a load adds thousands.
   struct Step {
+    const char* key;
+    std::uint32_t keySize;
     std::uint32_t parent;  // kNone for a root
-    std::uint32_t placedAt;
-    std::size_t index;
-    std::string_view key;  // a key, or for a root its template's name
-    const JsonDocument* doc;
+    std::uint32_t value;   // an index, or a root's entry
     enum class Kind : std::uint8_t { Root, Key, Index } kind;
   };
-  std::vector<Step> steps_;
+  struct RootInfo {
+    const JsonDocument* doc;
+    std::uint32_t placedAt;
+    std::string_view templateName;
+  };
+  // Fixed blocks rather than one growing array: adding never copies, and no block is so large
+  // that the allocator maps fresh pages for it on every load.
+  static constexpr std::uint32_t kBlockBits = 10, kBlockSize = 1u << kBlockBits;
+  std::uint32_t Add(const Step& step);
+  const Step& At(std::uint32_t step) const { return blocks_[step >> kBlockBits][step & (kBlockSize - 1)]; }
+  std::uint32_t RootOf(std::uint32_t step) const;
+
+  std::vector<std::unique_ptr<Step[]>> blocks_;
+  std::vector<RootInfo> roots_;
+  std::uint32_t size_ = 0;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/scene/CheckedFields.h"
 #include "platform/scene/ComponentChecks.h"
 #include "platform/scene/FieldWriter.h"
 #include "platform/scene/ScenePlanData.h"
@@ -35,14 +36,17 @@ class Members {
                                                     " takes " + list + ")");
       }
       // Keys are unique (the document refuses duplicates), so there are at most as many as allowed.
-      if (count_ < found_.size()) found_[count_++].emplace(member);
+      if (count_ < kMost) {
+        keys_[count_] = member.key;
+        values_[count_++] = member.value.element();
+      }
     }
   }
-  /// The value of key, or nullptr when the object has none.
-  const json* Find(std::string_view key) const {
+  /// The value of key, or nothing when the object has none.
+  std::optional<json> Find(std::string_view key) const {
     for (std::size_t i = 0; i < count_; ++i)
-      if (Same(found_[i]->key, key)) return &found_[i]->value;
-    return nullptr;
+      if (Same(keys_[i], key)) return json(values_[i]);
+    return std::nullopt;
   }
 
  private:
@@ -51,7 +55,10 @@ class Members {
     return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
   }
 
-  std::array<std::optional<JsonMember>, 16> found_;
+  static constexpr std::size_t kMost = 16;
+  // Left unset beyond count_: an object is read once per load and most have a few keys.
+  std::string_view keys_[kMost];
+  simdjson::dom::element values_[kMost];
   std::size_t count_ = 0;
 };
 
@@ -92,18 +99,20 @@ class PlanReader {
  public:
   struct Context {
     std::shared_ptr<const JsonDocument> doc;
-    const std::string* scope;            // kept by the plan, shared by every field written in this file
-    std::uint32_t placedAt;              // the instance that placed this template, or none
-    std::string_view name;               // the template's name (a string of the placing document)
-    std::vector<std::string> templates;  // being expanded, outermost first
+    const std::string* scope;  // kept by the plan, shared by every field written in this file
+    std::uint32_t placedAt;    // the instance that placed this template, or none
+    std::string_view name;     // the template's name (a string of the placing document)
+    // The templates being expanded: this one (empty for a scene), then the contexts around it.
+    std::string_view expanding;
+    const Context* outer = nullptr;
+    std::size_t depth = 0;  // templates being expanded, this one included
   };
 
   explicit PlanReader(ScenePlan::Data& data) : data_(data) {}
 
   void ReadScene(const std::shared_ptr<const JsonDocument>& doc) {
-    data_.steps.Reserve(doc->bytes() / 4);
-    data_.objects.reserve(doc->bytes() / 64);
-    Context ctx{doc, Scope(""), PlaceSteps::kNone, {}, {}};
+    data_.objects.reserve(doc->bytes() / 256);
+    Context ctx{doc, Scope(""), PlaceSteps::kNone, {}, {}, nullptr, 0};
     Use(doc);
     SpecLocation at{&data_.steps, data_.steps.Root(doc.get())};
     const json root = doc->root();
@@ -130,7 +139,7 @@ class PlanReader {
     std::string error;
     auto doc = LoadTemplateDoc(name, error);
     if (!doc) throw std::runtime_error("no template '" + std::string(name) + "' (" + error + ")");
-    return ReadTemplate(Context{doc, Scope(""), PlaceSteps::kNone, {}, {std::string(name)}});
+    return ReadTemplate(Context{doc, Scope(""), PlaceSteps::kNone, {}, name, nullptr, 1});
   }
 
  private:
@@ -142,7 +151,7 @@ class PlanReader {
 
   // Returns the entries placed without a parent.
   std::vector<int> ReadObjectList(const Members& root, const SpecLocation& at, const Context& ctx) {
-    const json* objects = root.Find("objects");
+    const auto objects = root.Find("objects");
     if (!objects) throw SceneError(at, "missing \"objects\"");
     SpecLocation listAt = At(at, "objects");
     if (!objects->is_array()) WrongType(listAt, "an array of objects", *objects);
@@ -158,42 +167,44 @@ class PlanReader {
   ObjectSpec& Spec(int index) { return data_.objects[static_cast<std::size_t>(index)]; }
 
   std::string EntryId(const Members& entry, const SpecLocation& at, const Context& ctx) {
-    const json* id = entry.Find("id");
+    const auto id = entry.Find("id");
     if (!id) return *ctx.scope + "#" + std::to_string(data_.objects.size());
     if (!id->is_string()) WrongType(At(at, "id"), "a string id", *id);
     std::string_view text = id->string();
     if (text.empty() || text.find('/') != std::string::npos || text.front() == '#')
       throw SceneError(At(at, "id"), "an id is a non-empty string without '/' that does not start with '#'");
-    return *ctx.scope + std::string(text);
+    std::string out;
+    out.reserve(ctx.scope->size() + text.size());
+    return std::move(out.append(*ctx.scope).append(text));
   }
 
   void ReadCommon(ObjectSpec& s, const Members& entry, const SpecLocation& at) {
-    if (const json* name = entry.Find("name")) {
+    if (const auto name = entry.Find("name")) {
       if (!name->is_string()) WrongType(At(at, "name"), "a string", *name);
       s.name = name->string();
     }
-    if (const json* tag = entry.Find("tag")) {
+    if (const auto tag = entry.Find("tag")) {
       if (!tag->is_string() || tag->string().empty()) WrongType(At(at, "tag"), "a non-empty string", *tag);
       s.tag = tag->string();
     }
-    if (const json* layerValue = entry.Find("layer")) {
+    if (const auto layerValue = entry.Find("layer")) {
       int layer = Plain<int>(*layerValue, At(at, "layer"));
       if (layer < 0 || layer > 31) throw SceneError(At(at, "layer"), "a layer is 0..31, not " + std::to_string(layer));
       s.layer = layer;
     }
-    if (const json* active = entry.Find("active")) s.active = Plain<bool>(*active, At(at, "active"));
-    if (const json* t = entry.Find("transform")) {
+    if (const auto active = entry.Find("active")) s.active = Plain<bool>(*active, At(at, "active"));
+    if (const auto t = entry.Find("transform")) {
       SpecLocation tAt = At(at, "transform");
       if (!t->is_object()) WrongType(tAt, "an object with position, rotation and scale", *t);
       const Members parts(*t, tAt, {"position", "rotation", "scale"}, "a transform");
-      if (const json* v = parts.Find("position")) s.position = Plain<Vector3>(*v, At(tAt, "position"));
-      if (const json* v = parts.Find("rotation")) s.euler = Plain<Vector3>(*v, At(tAt, "rotation"));
-      if (const json* v = parts.Find("scale")) s.scale = Plain<Vector3>(*v, At(tAt, "scale"));
+      if (const auto v = parts.Find("position")) s.position = Plain<Vector3>(*v, At(tAt, "position"));
+      if (const auto v = parts.Find("rotation")) s.euler = Plain<Vector3>(*v, At(tAt, "rotation"));
+      if (const auto v = parts.Find("scale")) s.scale = Plain<Vector3>(*v, At(tAt, "scale"));
     }
   }
 
   void ReadParent(ObjectSpec& s, const Members& entry, const SpecLocation& at, const Context& ctx, int nestedParent) {
-    const json* p = entry.Find("parent");
+    const auto p = entry.Find("parent");
     if (!p || p->is_null()) return;
     SpecLocation pAt = At(at, "parent");
     if (nestedParent >= 0) throw SceneError(pAt, "an object listed under \"children\" cannot also name a parent");
@@ -208,30 +219,31 @@ class PlanReader {
       SpecLocation cAt = At(at, i++);
       if (!c.is_object()) WrongType(cAt, "a component {\"type\", \"fields\"}", c);
       const Members m(c, cAt, {"type", "enabled", "fields"}, "a component");
-      const json* typeValue = m.Find("type");
+      const auto typeValue = m.Find("type");
       if (!typeValue || !typeValue->is_string()) throw SceneError(cAt, "a component needs a \"type\" name");
       std::string_view typeName = typeValue->string();
       const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
       if (!type) throw SceneError(At(cAt, "type"), "unknown component type '" + std::string(typeName) + "'");
       if (!type->create)
         throw SceneError(At(cAt, "type"), "the component type '" + std::string(typeName) + "' is abstract");
-      ComponentSpec spec;
+      const auto component = static_cast<std::uint32_t>(data_.components.size());
+      ComponentSpec& spec = data_.components.emplace_back();
       spec.type = type;
       spec.where = cAt;
-      if (const json* enabled = m.Find("enabled")) spec.enabled = Plain<bool>(*enabled, At(cAt, "enabled"));
-      if (const json* fields = m.Find("fields")) ReadFields(spec, *fields, At(cAt, "fields"), ctx);
-      Spec(index).components.push_back(std::move(spec));
+      spec.object = index;
+      if (const auto enabled = m.Find("enabled")) spec.enabled = Plain<bool>(*enabled, At(cAt, "enabled"));
+      if (const auto fields = m.Find("fields")) ReadFields(component, *fields, At(cAt, "fields"), ctx);
     }
   }
 
-  void ReadFields(ComponentSpec& spec, const json& fields, const SpecLocation& at, const Context& ctx) {
+  void ReadFields(std::uint32_t component, const json& fields, const SpecLocation& at, const Context& ctx) {
     if (!fields.is_object()) WrongType(at, "an object of field values by name", fields);
+    const TypeInfo& type = *data_.components[component].type;
     for (auto [key, value] : fields.members()) {
       SpecLocation fAt = At(at, key);
-      const FieldInfo* f = spec.type->FindField(key);
-      if (!f) throw SceneError(fAt, "unknown field '" + std::string(key) + "' of " + spec.type->name);
-      if (spec.fields.empty()) spec.fields.reserve(fields.size());
-      spec.fields.push_back(FieldAssign{f, value, fAt, ctx.scope});
+      const FieldInfo* f = type.FindField(key);
+      if (!f) throw SceneError(fAt, "unknown field '" + std::string(key) + "' of " + type.name);
+      data_.fields.push_back(FieldAssign{f, value, fAt, ctx.scope, component});
     }
   }
 
@@ -240,18 +252,18 @@ class PlanReader {
     if (!byType.is_object()) WrongType(at, "an object of {\"ComponentType\": {fields}}", byType);
     for (auto member : byType.members()) {
       const std::string_view key = member.key;
-      auto& components = Spec(index).components;
-      auto c = std::find_if(components.begin(), components.end(),
-                            [&](const ComponentSpec& cs) { return cs.type->name == key; });
+      auto& components = data_.components;
+      auto c = std::find_if(components.begin() + Spec(index).componentsReadFrom, components.end(),
+                            [&](const ComponentSpec& cs) { return cs.object == index && cs.type->name == key; });
       if (c == components.end())
         throw SceneError(At(at, key),
                          "object '" + Spec(index).id + "' has no component " + std::string(key) + " to override");
-      ReadFields(*c, member.value, At(at, key), ctx);
+      ReadFields(static_cast<std::uint32_t>(c - components.begin()), member.value, At(at, key), ctx);
     }
   }
 
   void ReadChildren(int index, const Members& entry, const SpecLocation& at, const Context& ctx) {
-    const json* children = entry.Find("children");
+    const auto children = entry.Find("children");
     if (!children) return;
     SpecLocation chAt = At(at, "children");
     if (!children->is_array()) WrongType(chAt, "an array of objects", *children);
@@ -270,14 +282,18 @@ class PlanReader {
       throw SceneError(at, "more than " + std::to_string(SceneLoader::MaxObjects) + " objects in one load");
     data_.objects.emplace_back();
     ObjectSpec& s = data_.objects.back();
+    s.componentsReadFrom = static_cast<std::uint32_t>(data_.components.size());
     s.id = EntryId(m, at, ctx);
     s.where = at;
     s.parent = nestedParent;
-    const json* ownId = m.Find("id");
-    s.name = ownId ? std::string(ownId->string()) : "GameObject";
+    const auto ownId = m.Find("id");
+    if (ownId)
+      s.name.assign(ownId->string());
+    else
+      s.name = "GameObject";
     ReadCommon(Spec(index), m, at);
     ReadParent(Spec(index), m, at, ctx, nestedParent);
-    if (const json* components = m.Find("components")) ReadComponents(index, *components, At(at, "components"), ctx);
+    if (const auto components = m.Find("components")) ReadComponents(index, *components, At(at, "components"), ctx);
     ReadChildren(index, m, at, ctx);
     return index;
   }
@@ -292,12 +308,15 @@ class PlanReader {
     if (!nameValue.is_string() || nameValue.string().empty()) WrongType(tAt, "a template name", nameValue);
     const std::string_view nameText = nameValue.string();
     const std::string name(nameText);
-    if (std::find(ctx.templates.begin(), ctx.templates.end(), name) != ctx.templates.end()) {
+    for (const Context* c = &ctx; c; c = c->outer) {
+      if (c->depth == 0 || c->expanding != nameText) continue;
+      std::vector<std::string_view> outermostFirst;
+      for (const Context* o = &ctx; o && o->depth > 0; o = o->outer) outermostFirst.push_back(o->expanding);
       std::string chain;
-      for (auto& t : ctx.templates) chain += t + " -> ";
+      for (auto t = outermostFirst.rbegin(); t != outermostFirst.rend(); ++t) chain += std::string(*t) + " -> ";
       throw SceneError(tAt, "template cycle: " + chain + name);
     }
-    if (ctx.templates.size() >= SceneLoader::MaxTemplateDepth)
+    if (ctx.depth >= SceneLoader::MaxTemplateDepth)
       throw SceneError(tAt, "templates nested deeper than " + std::to_string(SceneLoader::MaxTemplateDepth) +
                                 " levels (placing " + name + ")");
     std::string error;
@@ -311,8 +330,7 @@ class PlanReader {
     const std::string instanceId = EntryId(m, at, ctx);
     const std::size_t first = data_.objects.size();
     const std::size_t firstAlias = data_.aliases.size();
-    Context inner{doc, Scope(instanceId + "/"), at.step, nameText, ctx.templates};
-    inner.templates.push_back(name);
+    Context inner{doc, Scope(instanceId + "/"), at.step, nameText, nameText, &ctx, ctx.depth + 1};
     const int root = ReadTemplate(inner);
 
     ObjectSpec& r = Spec(root);
@@ -320,33 +338,33 @@ class PlanReader {
     r.parent = nestedParent;
     ReadParent(r, m, at, ctx, nestedParent);
     if (m.Find("id")) data_.aliases.push_back(IdAlias{instanceId, root, at});
-    if (const json* fields = m.Find("fields")) ReadFieldOverrides(root, *fields, At(at, "fields"), ctx);
-    if (const json* overridesValue = m.Find("overrides")) {
+    if (const auto fields = m.Find("fields")) ReadFieldOverrides(root, *fields, At(at, "fields"), ctx);
+    if (const auto overridesValue = m.Find("overrides")) {
       const json& overrides = *overridesValue;
       SpecLocation oAt = At(at, "overrides");
       if (!overrides.is_object()) WrongType(oAt, "an object of overrides by the template's object ids", overrides);
-      // The instance's own ids; a nested instance is named by its own id.
-      std::unordered_map<std::string_view, int> local;
-      if (overrides.size() > 0) {
-        local.reserve(data_.objects.size() - first + data_.aliases.size() - firstAlias);
+      // The instance's own ids; a nested instance is named by its own id (the last alias given
+      // wins over an object's id, and the first object over a later one).
+      const auto local = [&](std::string_view target) {
+        for (std::size_t i = data_.aliases.size(); i-- > firstAlias;)
+          if (data_.aliases[i].id == target) return data_.aliases[i].object;
         for (std::size_t i = first; i < data_.objects.size(); ++i)
-          local.emplace(data_.objects[i].id, static_cast<int>(i));
-        for (std::size_t i = firstAlias; i < data_.aliases.size(); ++i)
-          local.insert_or_assign(std::string_view(data_.aliases[i].id), data_.aliases[i].object);
-      }
+          if (data_.objects[i].id == target) return static_cast<int>(i);
+        return -1;
+      };
+      std::string target;
       for (auto [key, o] : overrides.members()) {
         SpecLocation one = At(oAt, key);
-        std::string target = *inner.scope + std::string(key);
-        auto hit = local.find(target);
-        const int found = hit == local.end() ? -1 : hit->second;
+        target.assign(*inner.scope).append(key);
+        const int found = local(target);
         if (found < 0) throw SceneError(one, "template " + name + " has no object with id '" + std::string(key) + "'");
         if (!o.is_object()) WrongType(one, "an object of overrides", o);
         const Members om(o, one, {"name", "tag", "layer", "active", "transform", "fields"}, "an override");
         ReadCommon(Spec(found), om, one);
-        if (const json* fields = om.Find("fields")) ReadFieldOverrides(found, *fields, At(one, "fields"), ctx);
+        if (const auto fields = om.Find("fields")) ReadFieldOverrides(found, *fields, At(one, "fields"), ctx);
       }
     }
-    if (const json* components = m.Find("components")) ReadComponents(root, *components, At(at, "components"), ctx);
+    if (const auto components = m.Find("components")) ReadComponents(root, *components, At(at, "components"), ctx);
     ReadChildren(root, m, at, ctx);
     return root;
   }
@@ -355,8 +373,8 @@ class PlanReader {
   std::size_t expandedBytes_ = 0;
 };
 
-// While checking, components exist only as loose probes, so that field writes and component
-// lookups run exactly as they will when the scene is built, without touching the engine.
+// References are checked against the probes: a component reference must find a component of its
+// type on the object it names, a method binding a component that registers the method.
 class CheckResolver final : public FieldResolver {
  public:
   CheckResolver(const ScenePlan::Data& data, const ComponentProbes& probes) : data_(data), probes_(probes) {}
@@ -368,7 +386,7 @@ class CheckResolver final : public FieldResolver {
   void ComponentRef(void* address, const FieldType& type, const std::string& ref, const std::string& scope,
                     const SpecLocation& where) override {
     int target = Find(ref, scope, where);
-    for (auto& probe : probes_[static_cast<std::size_t>(target)])
+    for (auto& probe : probes_.Of(static_cast<std::size_t>(target)))
       if (type.setComponent(address, probe.get())) return;
     const TypeInfo* wanted = TypeRegistry::Instance().Find(type.type);
     throw SceneError(where, "object '" + scope + ref + "' has no component of type " +
@@ -378,7 +396,7 @@ class CheckResolver final : public FieldResolver {
                  const SpecLocation& where) override {
     int target = Find(ref, scope, where);
     ArgKind given = ArgKindOf(argument);
-    for (auto& probe : probes_[static_cast<std::size_t>(target)]) {
+    for (auto& probe : probes_.Of(static_cast<std::size_t>(target))) {
       const Component& component = *probe;
       const TypeInfo* t = TypeRegistry::Instance().Find(std::type_index(typeid(component)));
       const MethodInfo* m = t ? t->FindMethod(method) : nullptr;
@@ -396,9 +414,9 @@ class CheckResolver final : public FieldResolver {
  private:
   int Find(const std::string& ref, const std::string& scope, const SpecLocation& where) {
     key_.assign(scope).append(ref);
-    auto it = data_.ids.find(key_);
-    if (it == data_.ids.end()) throw SceneError(where, "dangling reference: no object with id '" + scope + ref + "'");
-    return it->second;
+    const int found = data_.ids.Find(key_);
+    if (found < 0) throw SceneError(where, "dangling reference: no object with id '" + scope + ref + "'");
+    return found;
   }
   const ScenePlan::Data& data_;
   const ComponentProbes& probes_;
@@ -408,16 +426,11 @@ class CheckResolver final : public FieldResolver {
 // Required references and references that must name an object of a certain kind, so that a
 // scene missing one is refused here rather than failing in the middle of a level.
 void CheckMarkedReferences(const ScenePlan::Data& d, const ComponentProbes& probes) {
-  // Per class, the fields marked required or needing a kind of target (most classes have none).
-  std::unordered_map<const TypeInfo*, std::vector<const FieldInfo*>> marked;
+  std::string target;
   for (std::size_t i = 0; i < d.objects.size(); ++i) {
     const ObjectSpec& o = d.objects[i];
     for (const ComponentSpec& c : o.components) {
-      auto [entry, fresh] = marked.try_emplace(c.type);
-      if (fresh)
-        for (const FieldInfo* field : c.type->AllFields())
-          if (field->required || field->targetNeeds) entry->second.push_back(field);
-      for (const FieldInfo* field : entry->second) {
+      for (const FieldInfo* field : CheckedFields::Of(*c.type).marked) {
         const FieldAssign* last = nullptr;
         for (const FieldAssign& f : c.fields)
           if (f.field == field) last = &f;
@@ -428,11 +441,11 @@ void CheckMarkedReferences(const ScenePlan::Data& d, const ComponentProbes& prob
           continue;
         }
         if (!field->targetNeeds || !last->value.is_string()) continue;
-        const std::string target = *last->scope + std::string(last->value.string());
-        auto it = d.ids.find(target);
-        if (it == d.ids.end()) continue;  // reported as dangling by the field check
+        target.assign(*last->scope).append(last->value.string());
+        const int named = d.ids.Find(target);
+        if (named < 0) continue;  // reported as dangling by the field check
         bool found = false;
-        for (const auto& probe : probes[static_cast<std::size_t>(it->second)])
+        for (const auto& probe : probes.Of(static_cast<std::size_t>(named)))
           found = found || field->targetNeeds(*probe);
         if (!found)
           throw SceneError(last->where, what() + " names '" + target + "', which has no " + field->targetNeedsName);
@@ -444,24 +457,23 @@ void CheckMarkedReferences(const ScenePlan::Data& d, const ComponentProbes& prob
 void Check(ScenePlan::Data& d) {
   auto& objects = d.objects;
   const int n = static_cast<int>(objects.size());
-  d.ids.reserve(objects.size() + d.aliases.size());
+  d.ids.Reserve(objects.size() + d.aliases.size());
   for (int i = 0; i < n; ++i) {
-    auto [it, fresh] = d.ids.emplace(objects[static_cast<std::size_t>(i)].id, i);
+    const std::string& id = objects[static_cast<std::size_t>(i)].id;
+    auto [first, fresh] = d.ids.Insert(id, i);
     if (!fresh)
-      throw SceneError(objects[static_cast<std::size_t>(i)].where,
-                       "duplicate id '" + std::string(it->first) + "' (also at " +
-                           objects[static_cast<std::size_t>(it->second)].where.pointer() + ")");
+      throw SceneError(
+          objects[static_cast<std::size_t>(i)].where,
+          "duplicate id '" + id + "' (also at " + objects[static_cast<std::size_t>(first)].where.pointer() + ")");
   }
-  for (const IdAlias& a : d.aliases) {
-    auto [it, fresh] = d.ids.emplace(a.id, a.object);
-    if (!fresh) throw SceneError(a.where, "duplicate id '" + a.id + "'");
-  }
+  for (const IdAlias& a : d.aliases)
+    if (!d.ids.Insert(a.id, a.object).second) throw SceneError(a.where, "duplicate id '" + a.id + "'");
   for (ObjectSpec& s : objects) {
     if (!s.parentRef) continue;
-    auto it = d.ids.find(s.parentRef->id);
-    if (it == d.ids.end())
+    const int parent = d.ids.Find(s.parentRef->id);
+    if (parent < 0)
       throw SceneError(s.parentRef->where, "dangling reference: no object with id '" + s.parentRef->id + "'");
-    s.parent = it->second;
+    s.parent = parent;
   }
   // Each object is walked once: 1 while on the chain being followed, 2 once known to reach a root.
   {
@@ -501,20 +513,60 @@ void Check(ScenePlan::Data& d) {
     }
   }
 
-  ComponentProbes probes(objects.size());
-  for (std::size_t i = 0; i < objects.size(); ++i)
-    for (const ComponentSpec& c : objects[i].components) probes[i].push_back(c.type->create());
+  const ComponentProbes probes(objects);
   CheckResolver resolver(d, probes);
   FieldWriter writer(resolver);
   for (std::size_t i = 0; i < objects.size(); ++i)
     for (std::size_t k = 0; k < objects[i].components.size(); ++k) {
-      Component* probe = probes[i][k].get();
+      Component* probe = &probes.At(i, k);
       const ComponentSpec& c = objects[i].components[k];
       for (const FieldAssign& f : c.fields)
         writer.Write(*f.field->type, f.field->address(static_cast<void*>(probe)), f.value, f.where, *f.scope);
     }
   CheckComponentValues(d, probes);
   CheckMarkedReferences(d, probes);
+}
+
+// Puts each object's components together, and each component's fields, keeping the order they
+// were read in (a counting sort), then gives every object and component its view.
+void GroupByOwner(ScenePlan::Data& d) {
+  std::vector<std::uint32_t> start(d.objects.size() + 1, 0);
+  for (const ComponentSpec& c : d.components) ++start[static_cast<std::size_t>(c.object) + 1];
+  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<std::uint32_t> placed(d.components.size());
+  // The buffers of the last load, reused: a load's arrays are large enough that allocating them
+  // afresh each time makes the allocator hand pages back and forth with the system.
+  thread_local std::vector<ComponentSpec> components;
+  thread_local std::vector<FieldAssign> fields;
+  components.resize(d.components.size());
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < d.components.size(); ++i) {
+      const std::uint32_t at = next[static_cast<std::size_t>(d.components[i].object)]++;
+      placed[i] = at;
+      components[at] = d.components[i];
+    }
+  }
+  std::vector<std::uint32_t> fieldStart(components.size() + 1, 0);
+  for (FieldAssign& f : d.fields) {
+    f.component = placed[f.component];
+    ++fieldStart[f.component + 1];
+  }
+  for (std::size_t i = 1; i < fieldStart.size(); ++i) fieldStart[i] += fieldStart[i - 1];
+  fields.resize(d.fields.size());
+  {
+    std::vector<std::uint32_t> next(fieldStart.begin(), fieldStart.end() - 1);
+    for (const FieldAssign& f : d.fields) fields[next[f.component]++] = f;
+  }
+  d.components.swap(components);
+  d.fields.swap(fields);
+  components.clear();
+  fields.clear();
+  for (std::size_t k = 0; k < d.components.size(); ++k)
+    d.components[k].fields =
+        std::span<const FieldAssign>(d.fields).subspan(fieldStart[k], fieldStart[k + 1] - fieldStart[k]);
+  for (std::size_t i = 0; i < d.objects.size(); ++i)
+    d.objects[i].components = std::span<const ComponentSpec>(d.components).subspan(start[i], start[i + 1] - start[i]);
 }
 
 template <class Read>
@@ -524,6 +576,7 @@ std::unique_ptr<ScenePlan> Make(std::string path, std::string& error, Read read)
   try {
     PlanReader reader(*data);
     read(reader);
+    GroupByOwner(*data);
     Check(*data);
   } catch (const std::exception& e) {
     error = e.what();

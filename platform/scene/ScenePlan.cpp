@@ -15,9 +15,10 @@ class BuildResolver final : public FieldResolver {
       : data_(data), objects_(objects) {}
 
   GameObject* ObjectRef(const std::string& ref, const std::string& scope, const SpecLocation& where) override {
-    auto it = data_.ids.find(scope + ref);
-    if (it == data_.ids.end()) throw SceneError(where, "dangling reference: no object with id '" + scope + ref + "'");
-    return objects_[static_cast<std::size_t>(it->second)];
+    key_.assign(scope).append(ref);
+    const int found = data_.ids.Find(key_);
+    if (found < 0) throw SceneError(where, "dangling reference: no object with id '" + scope + ref + "'");
+    return objects_[static_cast<std::size_t>(found)];
   }
   void ComponentRef(void* address, const FieldType& type, const std::string& ref, const std::string& scope,
                     const SpecLocation& where) override {
@@ -32,9 +33,49 @@ class BuildResolver final : public FieldResolver {
  private:
   const ScenePlan::Data& data_;
   const std::vector<GameObject*>& objects_;
+  std::string key_;  // the scene-wide id looked up, built in place
 };
 
+// What the last plan destroyed on this thread leaves for the next: its arrays, emptied. Arrays
+// larger than a big level needs are let go, so memory stays flat.
+struct SpareArrays {
+  std::vector<ObjectSpec> objects;
+  std::vector<ComponentSpec> components;
+  std::vector<FieldAssign> fields;
+  PlaceSteps steps;
+};
+SpareArrays& Spare() {
+  thread_local SpareArrays spare;
+  return spare;
+}
+constexpr std::size_t kKeptBytes = 1u << 20;
+
+template <class T>
+void Keep(std::vector<T>& from, std::vector<T>& into) {
+  from.clear();
+  if (from.capacity() * sizeof(T) <= kKeptBytes && from.capacity() > into.capacity()) from.swap(into);
+}
+
 }  // namespace
+
+ScenePlan::Data::Data() {
+  SpareArrays& spare = Spare();
+  objects.swap(spare.objects);
+  components.swap(spare.components);
+  fields.swap(spare.fields);
+  std::swap(steps, spare.steps);
+}
+
+ScenePlan::Data::~Data() {
+  SpareArrays& spare = Spare();
+  Keep(objects, spare.objects);
+  Keep(components, spare.components);
+  Keep(fields, spare.fields);
+  if (steps.size() * 24 <= kKeptBytes) {
+    steps.Clear();
+    std::swap(steps, spare.steps);
+  }
+}
 
 ScenePlan::ScenePlan(std::unique_ptr<Data> data) : data_(std::move(data)) {}
 ScenePlan::~ScenePlan() = default;

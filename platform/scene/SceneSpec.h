@@ -2,6 +2,7 @@
 // The read, not yet built form of a scene or template: objects, components and field values.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,13 +52,16 @@ struct FieldAssign {
   JsonValue value;
   SpecLocation where;
   const std::string* scope = nullptr;  // prefix that turns the ids written at `where` into scene-wide ids
+  std::uint32_t component = 0;         // while reading: the component's place in the order read
 };
 
 struct ComponentSpec {
   const TypeInfo* type = nullptr;
   bool enabled = true;
-  std::vector<FieldAssign> fields;  // applied in order, so overrides come last and win
+  /// Applied in order, so overrides come last and win (a view of the plan's fields once it is read).
+  std::span<const FieldAssign> fields;
   SpecLocation where;
+  int object = -1;  // while reading: the object it belongs to
 };
 
 struct ParentRef {
@@ -76,7 +80,9 @@ struct ObjectSpec {
   Vector3 scale{1.0f};
   int parent = -1;  // index into the plan's objects
   std::unique_ptr<ParentRef> parentRef;
-  std::vector<ComponentSpec> components;
+  /// A view of the plan's components once it is read.
+  std::span<const ComponentSpec> components;
+  std::uint32_t componentsReadFrom = 0;  // while reading: no component of it was read before this one
   SpecLocation where;
 };
 
