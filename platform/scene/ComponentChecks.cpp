@@ -72,13 +72,21 @@ void CheckOnePerObject(const ObjectSpec& o, std::vector<const TypeInfo*>& seen) 
 class PlanView final : public SceneCheckView {
  public:
   PlanView(const ScenePlan::Data& d, const ComponentProbes& probes)
-      : data_(d), probes_(probes), poses_(d.objects.size()), matrices_(d.objects.size()), known_(d.objects.size(), 0) {
-    for (std::size_t i = 0; i < d.objects.size(); ++i)
-      for (const auto& probe : probes.Of(i)) owners_.emplace_back(probe.get(), i);
-    std::sort(owners_.begin(), owners_.end());
+      : data_(d), probes_(probes), poses_(d.objects.size()), matrices_(d.objects.size()), known_(d.objects.size(), 0) {}
+
+  /// The component being checked, whose pose is the one a check mostly asks for.
+  void Checking(const Component& c, std::size_t object) {
+    checking_ = &c;
+    checkingObject_ = object;
   }
 
   Pose PoseOf(const Component& c) const override {
+    if (&c == checking_) return PoseAt(checkingObject_);
+    if (owners_.empty()) {
+      for (std::size_t i = 0; i < data_.objects.size(); ++i)
+        for (const auto& probe : probes_.Of(i)) owners_.emplace_back(probe.get(), i);
+      std::sort(owners_.begin(), owners_.end());
+    }
     const auto it = std::lower_bound(owners_.begin(), owners_.end(), std::pair{&c, std::size_t{0}});
     return it == owners_.end() || it->first != &c ? Pose{} : PoseAt(it->second);
   }
@@ -135,7 +143,10 @@ class PlanView final : public SceneCheckView {
   mutable std::vector<Pose> poses_;
   mutable std::vector<Matrix4> matrices_;
   mutable std::vector<char> known_;
-  std::vector<std::pair<const Component*, std::size_t>> owners_;  // sorted: each probe's object
+  const Component* checking_ = nullptr;
+  std::size_t checkingObject_ = 0;
+  // Sorted: each probe's object, listed when a check first asks for another component's pose.
+  mutable std::vector<std::pair<const Component*, std::size_t>> owners_;
   mutable std::map<std::pair<std::string, bool (*)(const Component&)>, const Component*> found_;
 };
 
@@ -157,13 +168,14 @@ void CheckComponentValues(const ScenePlan::Data& d, const ComponentProbes& probe
     }
   }
   if (!anySceneCheck) return;
-  const PlanView view(d, probes);
+  PlanView view(d, probes);
   for (std::size_t i = 0; i < d.objects.size(); ++i)
     for (std::size_t k = 0; k < d.objects[i].components.size(); ++k) {
       const ComponentSpec& c = d.objects[i].components[k];
-      if (c.type->sceneCheck)
-        if (std::string reason = c.type->sceneCheck(probes.At(i, k), view); !reason.empty())
-          throw SceneError(c.where, What(d.objects[i], c) + ": " + reason);
+      if (!c.type->sceneCheck) continue;
+      view.Checking(probes.At(i, k), i);
+      if (std::string reason = c.type->sceneCheck(probes.At(i, k), view); !reason.empty())
+        throw SceneError(c.where, What(d.objects[i], c) + ": " + reason);
     }
 }
 

@@ -25,6 +25,27 @@ std::uint32_t PlaceSteps::Index(std::uint32_t parent, std::size_t index) {
   return Add(Step{nullptr, 0, parent, static_cast<std::uint32_t>(index), Step::Kind::Index});
 }
 
+std::uint32_t PlaceSteps::Stamp(std::uint32_t root, std::uint32_t end, std::uint32_t placedAt,
+                                std::string_view templateName) {
+  const std::uint32_t copy = Root(roots_[At(root).value].doc, placedAt, templateName);
+  const std::uint32_t shift = copy - root;
+  // Block by block: a template's steps are most of what a placement adds.
+  for (std::uint32_t s = root + 1; s < end;) {
+    if ((size_ >> kBlockBits) == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<Step[]>(kBlockSize));
+    Step* to = &blocks_[size_ >> kBlockBits][size_ & (kBlockSize - 1)];
+    const std::uint32_t room = kBlockSize - (size_ & (kBlockSize - 1));
+    const Step* from = &At(s);
+    const std::uint32_t n = std::min({room, end - s, kBlockSize - (s & (kBlockSize - 1))});
+    for (std::uint32_t i = 0; i < n; ++i) {
+      to[i] = from[i];
+      to[i].parent += shift;
+    }
+    s += n;
+    size_ += n;
+  }
+  return copy;
+}
+
 std::uint32_t PlaceSteps::RootOf(std::uint32_t step) const {
   while (At(step).kind != Step::Kind::Root) step = At(step).parent;
   return step;

@@ -24,6 +24,9 @@ class PlaceSteps {
   /// key must outlive the steps (a key of the document, or a literal).
   std::uint32_t Key(std::uint32_t parent, std::string_view key);
   std::uint32_t Index(std::uint32_t parent, std::size_t index);
+  /// Copies the steps [root, end) read under the file root `root` below a new root of the same
+  /// file placed elsewhere; the copy of step s is s + (returned root - root).
+  std::uint32_t Stamp(std::uint32_t root, std::uint32_t end, std::uint32_t placedAt, std::string_view templateName);
 
   const JsonDocument* Document(std::uint32_t step) const;
   /// "/objects/3/fields/a~1b"; "" for a root.

@@ -299,6 +299,7 @@ class PlanReader {
   }
 
   int ReadInstance(const json& entry, const SpecLocation& at, const Context& ctx, int nestedParent) {
+    ++instancesRead_;
     const Members m(entry, at,
                     {"template", "id", "name", "tag", "layer", "active", "transform", "parent", "fields", "overrides",
                      "components", "children"},
@@ -330,8 +331,21 @@ class PlanReader {
     const std::string instanceId = EntryId(m, at, ctx);
     const std::size_t first = data_.objects.size();
     const std::size_t firstAlias = data_.aliases.size();
-    Context inner{doc, Scope(instanceId + "/"), at.step, nameText, nameText, &ctx, ctx.depth + 1};
-    const int root = ReadTemplate(inner);
+    const std::string* scope = Scope(instanceId + "/");
+    const TemplateStamp* stamp = StampOf(doc.get());
+    int root;
+    if (stamp && data_.objects.size() + stamp->objects.size() <= SceneLoader::MaxObjects) {
+      root = Place(*stamp, scope, at.step, nameText);
+    } else {
+      // Past the object limit the body is read again, so that the error names the object it stops at.
+      const Context inner{doc, scope, at.step, nameText, nameText, &ctx, ctx.depth + 1};
+      const std::size_t instancesBefore = instancesRead_;
+      const std::uint32_t firstStep = static_cast<std::uint32_t>(data_.steps.size());
+      const std::size_t firstComponent = data_.components.size(), firstField = data_.fields.size();
+      root = ReadTemplate(inner);
+      if (!stamp && instancesRead_ == instancesBefore)
+        Remember(doc.get(), *scope, firstStep, first, root, firstComponent, firstField);
+    }
 
     ObjectSpec& r = Spec(root);
     ReadCommon(r, m, at);
@@ -355,7 +369,7 @@ class PlanReader {
       std::string target;
       for (auto [key, o] : overrides.members()) {
         SpecLocation one = At(oAt, key);
-        target.assign(*inner.scope).append(key);
+        target.assign(*scope).append(key);
         const int found = local(target);
         if (found < 0) throw SceneError(one, "template " + name + " has no object with id '" + std::string(key) + "'");
         if (!o.is_object()) WrongType(one, "an object of overrides", o);
@@ -369,8 +383,100 @@ class PlanReader {
     return root;
   }
 
+  // What the first placement of a template that places no other templates read from its body,
+  // before the instance changed anything: later placements copy it instead of reading the body
+  // again. Ids are kept without the instance's scope, places as steps of the first placement.
+  struct TemplateStamp {
+    const JsonDocument* doc = nullptr;
+    std::uint32_t firstStep = 0, endStep = 0;
+    std::size_t firstObject = 0;
+    int root = -1;
+    std::vector<ObjectSpec> objects;
+    std::size_t firstComponent = 0, endComponent = 0, firstField = 0, endField = 0;
+  };
+
+  const TemplateStamp* StampOf(const JsonDocument* doc) const {
+    for (const TemplateStamp& t : stamps_)
+      if (t.doc == doc) return &t;
+    return nullptr;
+  }
+
+  void Remember(const JsonDocument* doc, const std::string& scope, std::uint32_t firstStep, std::size_t firstObject,
+                int root, std::size_t firstComponent, std::size_t firstField) {
+    TemplateStamp& t = stamps_.emplace_back();
+    t.doc = doc;
+    t.firstStep = firstStep;
+    t.endStep = static_cast<std::uint32_t>(data_.steps.size());
+    t.firstObject = firstObject;
+    t.root = root;
+    t.firstComponent = firstComponent;
+    t.endComponent = data_.components.size();
+    t.firstField = firstField;
+    t.endField = data_.fields.size();
+    t.objects.reserve(data_.objects.size() - firstObject);
+    for (std::size_t i = firstObject; i < data_.objects.size(); ++i) {
+      const ObjectSpec& o = data_.objects[i];
+      ObjectSpec& c = t.objects.emplace_back();
+      c.id = o.id.substr(scope.size());
+      Copy(o, c);
+      if (o.parentRef)
+        c.parentRef = std::make_unique<ParentRef>(ParentRef{o.parentRef->id.substr(scope.size()), o.parentRef->where});
+    }
+  }
+
+  static void Copy(const ObjectSpec& from, ObjectSpec& to) {
+    to.name = from.name;
+    to.tag = from.tag;
+    to.layer = from.layer;
+    to.active = from.active;
+    to.position = from.position;
+    to.euler = from.euler;
+    to.scale = from.scale;
+    to.parent = from.parent;
+    to.componentsReadFrom = from.componentsReadFrom;
+    to.where = from.where;
+  }
+
+  // Places a copy of what the template's first placement read; returns the copy of its root.
+  int Place(const TemplateStamp& t, const std::string* scope, std::uint32_t placedAt, std::string_view name) {
+    const std::uint32_t stepShift = data_.steps.Stamp(t.firstStep, t.endStep, placedAt, name) - t.firstStep;
+    const auto shifted = [&](SpecLocation where) { return SpecLocation{where.steps, where.step + stepShift}; };
+    const int objectShift = static_cast<int>(data_.objects.size() - t.firstObject);
+    const auto componentShift = static_cast<std::uint32_t>(data_.components.size() - t.firstComponent);
+    for (const ObjectSpec& o : t.objects) {
+      ObjectSpec& s = data_.objects.emplace_back();
+      Copy(o, s);
+      // An object without an id is named by its place in the load ("#N", N one past its index).
+      if (o.id.front() == '#')
+        s.id = *scope + "#" + std::to_string(data_.objects.size());
+      else
+        s.id = *scope + o.id;
+      if (o.parent >= 0) s.parent = o.parent + objectShift;
+      if (o.parentRef)
+        s.parentRef = std::make_unique<ParentRef>(ParentRef{*scope + o.parentRef->id, shifted(o.parentRef->where)});
+      s.componentsReadFrom += componentShift;
+      s.where = shifted(o.where);
+    }
+    for (std::size_t i = t.firstComponent; i < t.endComponent; ++i) {
+      ComponentSpec c = data_.components[i];
+      c.where = shifted(c.where);
+      c.object += objectShift;
+      data_.components.push_back(c);
+    }
+    for (std::size_t i = t.firstField; i < t.endField; ++i) {
+      FieldAssign f = data_.fields[i];
+      f.where = shifted(f.where);
+      f.scope = scope;
+      f.component += componentShift;
+      data_.fields.push_back(f);
+    }
+    return t.root + objectShift;
+  }
+
   ScenePlan::Data& data_;
   std::size_t expandedBytes_ = 0;
+  std::size_t instancesRead_ = 0;
+  std::vector<TemplateStamp> stamps_;
 };
 
 // References are checked against the probes: a component reference must find a component of its

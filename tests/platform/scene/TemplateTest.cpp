@@ -126,3 +126,51 @@ TEST_F(TemplateFixture, InstantiatingAMissingOrBrokenTemplateLogsAndReturnsNull)
   EXPECT_NE(lines[1].find("Broken.json at /objects: a template has exactly one root object"), std::string::npos)
       << lines[1];
 }
+
+// A template placed again is copied from its first placement: each placement still has its own
+// ids (objects without one included), places in errors and overrides.
+TEST_F(TemplateFixture, EveryPlacementOfATemplateHasItsOwnIdsPlacesAndOverrides) {
+  content.Write("templates/Shed.json", R"({"objects": [
+    {"id": "shed", "children": [{"components": [{"type": "Marker"}]}]}
+  ]})");
+  const std::string house = SceneLoader::TemplatePath("House");
+  struct Case {
+    std::string name, scene, where, reason;
+  };
+  const std::vector<Case> cases = {
+      {"SameInstanceIdTwice", R"({"objects": [{"id": "h", "template": "House"}, {"id": "h", "template": "House"}]})",
+       house + " at /objects/0 (template House placed at @ at /objects/1)",
+       "duplicate id 'h/house' (also at /objects/0)"},
+      {"SecondOverrideDangles",
+       R"({"objects": [{"id": "a", "template": "House"}, {"id": "b", "template": "House",
+          "overrides": {"bell": {"fields": {"Everything": {"target": "nowhere"}}}}}]})",
+       "@ at /objects/1/overrides/bell/fields/Everything/target", "dangling reference: no object with id 'nowhere'"},
+      {"FirstPlacementsUnnamedIdUnderTheSecond",
+       R"({"objects": [{"id": "a", "template": "Shed"}, {"id": "b", "template": "Shed"},
+          {"id": "w", "components": [{"type": "Everything", "fields": {"marker": "b/#2"}}]}]})",
+       "@ at /objects/2/components/0/fields/marker", "dangling reference: no object with id 'b/#2'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = content.Write("scenes/" + c.name + ".json", c.scene);
+    std::string where = c.where;
+    for (std::size_t at; (at = where.find('@')) != std::string::npos;) where.replace(at, 1, path);
+    std::string error;
+    EXPECT_FALSE(SceneLoader::Prepare(path, error));
+    EXPECT_EQ(error, where + ": " + c.reason);
+  }
+
+  // The second shed's unnamed child is "#4": one past its place among the load's objects.
+  std::string path = content.Write("scenes/S.json", R"({"objects": [
+    {"id": "a", "template": "Shed"}, {"id": "b", "template": "Shed", "transform": {"position": [3, 0, 0]}},
+    {"id": "w", "components": [{"type": "Everything", "fields": {"marker": "b/#4"}}]}
+  ]})");
+  Engine engine;
+  std::vector<GameObject*> roots;
+  ASSERT_TRUE(SceneLoader::Load(path, engine, &roots));
+  ASSERT_EQ(roots.size(), 3u);
+  ASSERT_EQ(roots[1]->children().size(), 1u);
+  EXPECT_EQ(roots[1]->transform().position(), Vector3(3, 0, 0));
+  EXPECT_EQ(roots[0]->transform().position(), Vector3(0, 0, 0));
+  EXPECT_EQ(roots[2]->GetComponent<Everything>()->marker, roots[1]->children()[0]->GetComponent<Marker>());
+}
