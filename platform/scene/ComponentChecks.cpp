@@ -82,6 +82,8 @@ class PlanView final : public SceneCheckView {
 
   Pose PoseOf(const Component& c) const override {
     if (&c == checking_) return PoseAt(checkingObject_);
+    for (const auto& [component, object] : named_)
+      if (component == &c) return PoseAt(object);
     if (owners_.empty()) {
       for (std::size_t i = 0; i < data_.objects.size(); ++i)
         for (const auto& probe : probes_.Of(i)) owners_.emplace_back(probe.get(), i);
@@ -101,6 +103,7 @@ class PlanView final : public SceneCheckView {
       for (const auto& probe : probes_.Of(i))
         if (accepts(*probe)) {
           first = probe.get();
+          named_.emplace_back(first, i);
           break;
         }
     }
@@ -145,7 +148,8 @@ class PlanView final : public SceneCheckView {
   mutable std::vector<char> known_;
   const Component* checking_ = nullptr;
   std::size_t checkingObject_ = 0;
-  // Sorted: each probe's object, listed when a check first asks for another component's pose.
+  mutable std::vector<std::pair<const Component*, std::size_t>> named_;  // found by name, with their objects
+  // Sorted: each probe's object, listed when a check first asks for any other component's pose.
   mutable std::vector<std::pair<const Component*, std::size_t>> owners_;
   mutable std::map<std::pair<std::string, bool (*)(const Component&)>, const Component*> found_;
 };

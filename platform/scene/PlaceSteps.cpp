@@ -6,44 +6,42 @@
 
 namespace platform {
 
-std::uint32_t PlaceSteps::Add(const Step& step) {
-  if ((size_ >> kBlockBits) == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<Step[]>(kBlockSize));
-  blocks_[size_ >> kBlockBits][size_ & (kBlockSize - 1)] = step;
-  return size_++;
-}
+void PlaceSteps::AddBlock() { blocks_.push_back(std::make_unique_for_overwrite<Step[]>(kBlockSize)); }
 
 std::uint32_t PlaceSteps::Root(const JsonDocument* doc, std::uint32_t placedAt, std::string_view templateName) {
   roots_.push_back(RootInfo{doc, placedAt, templateName});
   return Add(Step{nullptr, 0, kNone, static_cast<std::uint32_t>(roots_.size() - 1), Step::Kind::Root});
 }
 
-std::uint32_t PlaceSteps::Key(std::uint32_t parent, std::string_view key) {
-  return Add(Step{key.data(), static_cast<std::uint32_t>(key.size()), parent, 0, Step::Kind::Key});
-}
-
-std::uint32_t PlaceSteps::Index(std::uint32_t parent, std::size_t index) {
-  return Add(Step{nullptr, 0, parent, static_cast<std::uint32_t>(index), Step::Kind::Index});
-}
-
-std::uint32_t PlaceSteps::Stamp(std::uint32_t root, std::uint32_t end, std::uint32_t placedAt,
-                                std::string_view templateName) {
-  const std::uint32_t copy = Root(roots_[At(root).value].doc, placedAt, templateName);
-  const std::uint32_t shift = copy - root;
-  // Block by block: a template's steps are most of what a placement adds.
-  for (std::uint32_t s = root + 1; s < end;) {
-    if ((size_ >> kBlockBits) == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<Step[]>(kBlockSize));
-    Step* to = &blocks_[size_ >> kBlockBits][size_ & (kBlockSize - 1)];
-    const std::uint32_t room = kBlockSize - (size_ & (kBlockSize - 1));
-    const Step* from = &At(s);
-    const std::uint32_t n = std::min({room, end - s, kBlockSize - (s & (kBlockSize - 1))});
-    for (std::uint32_t i = 0; i < n; ++i) {
-      to[i] = from[i];
-      to[i].parent += shift;
-    }
-    s += n;
-    size_ += n;
+PlaceSteps::Copy PlaceSteps::Keep(std::uint32_t root, std::uint32_t end) const {
+  Copy copy;
+  copy.doc_ = roots_[At(root).value].doc;
+  copy.steps_.reserve(end - root - 1);
+  for (std::uint32_t s = root + 1; s < end; ++s) {
+    Step step = At(s);
+    step.parent -= root;
+    copy.steps_.push_back(step);
   }
   return copy;
+}
+
+std::uint32_t PlaceSteps::Place(const Copy& copy, std::uint32_t placedAt, std::string_view templateName) {
+  const std::uint32_t root = Root(copy.doc_, placedAt, templateName);
+  // Block by block: a template's steps are most of what a placement adds.
+  const Step* from = copy.steps_.data();
+  for (std::size_t left = copy.steps_.size(); left > 0;) {
+    if ((size_ >> kBlockBits) == blocks_.size()) AddBlock();
+    Step* to = &blocks_[size_ >> kBlockBits][size_ & (kBlockSize - 1)];
+    const std::size_t n = std::min<std::size_t>(left, kBlockSize - (size_ & (kBlockSize - 1)));
+    for (std::size_t i = 0; i < n; ++i) {
+      to[i] = from[i];
+      to[i].parent += root;
+    }
+    from += n;
+    left -= n;
+    size_ += static_cast<std::uint32_t>(n);
+  }
+  return root;
 }
 
 std::uint32_t PlaceSteps::RootOf(std::uint32_t step) const {

@@ -22,11 +22,18 @@ class PlaceSteps {
   /// placed it and templateName its name (both kept alive by the caller, like the keys below).
   std::uint32_t Root(const JsonDocument* doc, std::uint32_t placedAt = kNone, std::string_view templateName = {});
   /// key must outlive the steps (a key of the document, or a literal).
-  std::uint32_t Key(std::uint32_t parent, std::string_view key);
-  std::uint32_t Index(std::uint32_t parent, std::size_t index);
-  /// Copies the steps [root, end) read under the file root `root` below a new root of the same
-  /// file placed elsewhere; the copy of step s is s + (returned root - root).
-  std::uint32_t Stamp(std::uint32_t root, std::uint32_t end, std::uint32_t placedAt, std::string_view templateName);
+  std::uint32_t Key(std::uint32_t parent, std::string_view key) {
+    return Add(Step{key.data(), static_cast<std::uint32_t>(key.size()), parent, 0, Step::Kind::Key});
+  }
+  std::uint32_t Index(std::uint32_t parent, std::size_t index) {
+    return Add(Step{nullptr, 0, parent, static_cast<std::uint32_t>(index), Step::Kind::Index});
+  }
+  class Copy;
+  /// The steps [root, end) read under the file root `root`, kept apart from this load.
+  Copy Keep(std::uint32_t root, std::uint32_t end) const;
+  /// Adds a copy's steps below a new root of its file placed at placedAt; step s of the copy
+  /// (the root being 0) becomes the returned root + s.
+  std::uint32_t Place(const Copy& copy, std::uint32_t placedAt, std::string_view templateName);
 
   const JsonDocument* Document(std::uint32_t step) const;
   /// "/objects/3/fields/a~1b"; "" for a root.
@@ -57,13 +64,31 @@ class PlaceSteps {
   // Fixed blocks rather than one growing array: adding never copies, and no block is so large
   // that the allocator maps fresh pages for it on every load.
   static constexpr std::uint32_t kBlockBits = 10, kBlockSize = 1u << kBlockBits;
-  std::uint32_t Add(const Step& step);
+  // Inline: every key and element a load reads adds one.
+  std::uint32_t Add(const Step& step) {
+    if ((size_ >> kBlockBits) == blocks_.size()) [[unlikely]]
+      AddBlock();
+    blocks_[size_ >> kBlockBits][size_ & (kBlockSize - 1)] = step;
+    return size_++;
+  }
+  void AddBlock();
   const Step& At(std::uint32_t step) const { return blocks_[step >> kBlockBits][step & (kBlockSize - 1)]; }
   std::uint32_t RootOf(std::uint32_t step) const;
 
   std::vector<std::unique_ptr<Step[]>> blocks_;
   std::vector<RootInfo> roots_;
   std::uint32_t size_ = 0;
+};
+
+/// Steps kept from one load for the next: parents count from the copy's root (0).
+class PlaceSteps::Copy {
+ public:
+  std::uint32_t size() const { return static_cast<std::uint32_t>(steps_.size()) + 1; }
+
+ private:
+  friend class PlaceSteps;
+  const JsonDocument* doc_ = nullptr;
+  std::vector<Step> steps_;  // the steps after the root
 };
 
 }  // namespace platform

@@ -72,9 +72,27 @@ T Plain(const json& value, const SpecLocation& where) {
   return out;
 }
 
+// What the first placement of a template that places no other templates read from its body,
+// before the instance changed anything: later placements, in this load or the next, copy it
+// instead of reading the body again. Ids are kept without the instance's scope; places, objects
+// and components count from the template's own first.
+struct TemplateStamp {
+  PlaceSteps::Copy steps;
+  int root = -1;
+  std::vector<ObjectSpec> objects;
+  std::vector<ComponentSpec> components;
+  std::vector<FieldAssign> fields;
+};
+
 struct TemplateCache {
   std::string root;
   std::map<std::string, std::shared_ptr<const JsonDocument>, std::less<>> docs;
+  // Of the documents above, which stay alive as long as their stamps.
+  std::map<const JsonDocument*, std::unique_ptr<const TemplateStamp>> stamps;
+  void Clear() {
+    stamps.clear();
+    docs.clear();
+  }
 };
 TemplateCache& Cache() {
   static TemplateCache cache;
@@ -84,7 +102,7 @@ TemplateCache& Cache() {
 std::shared_ptr<const JsonDocument> LoadTemplateDoc(std::string_view name, std::string& error) {
   TemplateCache& cache = Cache();
   if (cache.root != Assets::Root()) {
-    cache.docs.clear();
+    cache.Clear();
     cache.root = Assets::Root();
   }
   if (auto it = cache.docs.find(name); it != cache.docs.end()) return it->second;
@@ -335,6 +353,7 @@ class PlanReader {
     const TemplateStamp* stamp = StampOf(doc.get());
     int root;
     if (stamp && data_.objects.size() + stamp->objects.size() <= SceneLoader::MaxObjects) {
+      Use(doc);
       root = Place(*stamp, scope, at.step, nameText);
     } else {
       // Past the object limit the body is read again, so that the error names the object it stops at.
@@ -383,48 +402,48 @@ class PlanReader {
     return root;
   }
 
-  // What the first placement of a template that places no other templates read from its body,
-  // before the instance changed anything: later placements copy it instead of reading the body
-  // again. Ids are kept without the instance's scope, places as steps of the first placement.
-  struct TemplateStamp {
-    const JsonDocument* doc = nullptr;
-    std::uint32_t firstStep = 0, endStep = 0;
-    std::size_t firstObject = 0;
-    int root = -1;
-    std::vector<ObjectSpec> objects;
-    std::size_t firstComponent = 0, endComponent = 0, firstField = 0, endField = 0;
-  };
-
   const TemplateStamp* StampOf(const JsonDocument* doc) const {
-    for (const TemplateStamp& t : stamps_)
-      if (t.doc == doc) return &t;
-    return nullptr;
+    const auto& stamps = Cache().stamps;
+    const auto it = stamps.find(doc);
+    return it == stamps.end() ? nullptr : it->second.get();
   }
 
   void Remember(const JsonDocument* doc, const std::string& scope, std::uint32_t firstStep, std::size_t firstObject,
                 int root, std::size_t firstComponent, std::size_t firstField) {
-    TemplateStamp& t = stamps_.emplace_back();
-    t.doc = doc;
-    t.firstStep = firstStep;
-    t.endStep = static_cast<std::uint32_t>(data_.steps.size());
-    t.firstObject = firstObject;
-    t.root = root;
-    t.firstComponent = firstComponent;
-    t.endComponent = data_.components.size();
-    t.firstField = firstField;
-    t.endField = data_.fields.size();
-    t.objects.reserve(data_.objects.size() - firstObject);
+    auto t = std::make_unique<TemplateStamp>();
+    t->steps = data_.steps.Keep(firstStep, static_cast<std::uint32_t>(data_.steps.size()));
+    const auto local = [&](SpecLocation where) { return SpecLocation{nullptr, where.step - firstStep}; };
+    t->root = root - static_cast<int>(firstObject);
+    t->objects.reserve(data_.objects.size() - firstObject);
     for (std::size_t i = firstObject; i < data_.objects.size(); ++i) {
       const ObjectSpec& o = data_.objects[i];
-      ObjectSpec& c = t.objects.emplace_back();
+      ObjectSpec& c = t->objects.emplace_back();
+      CopyValues(o, c);
       c.id = o.id.substr(scope.size());
-      Copy(o, c);
+      if (o.parent >= 0) c.parent = o.parent - static_cast<int>(firstObject);
       if (o.parentRef)
-        c.parentRef = std::make_unique<ParentRef>(ParentRef{o.parentRef->id.substr(scope.size()), o.parentRef->where});
+        c.parentRef =
+            std::make_unique<ParentRef>(ParentRef{o.parentRef->id.substr(scope.size()), local(o.parentRef->where)});
+      c.componentsReadFrom = o.componentsReadFrom - static_cast<std::uint32_t>(firstComponent);
+      c.where = local(o.where);
     }
+    for (std::size_t i = firstComponent; i < data_.components.size(); ++i) {
+      ComponentSpec c = data_.components[i];
+      c.where = local(c.where);
+      c.object -= static_cast<int>(firstObject);
+      t->components.push_back(c);
+    }
+    for (std::size_t i = firstField; i < data_.fields.size(); ++i) {
+      FieldAssign f = data_.fields[i];
+      f.where = local(f.where);
+      f.scope = nullptr;
+      f.component -= static_cast<std::uint32_t>(firstComponent);
+      t->fields.push_back(f);
+    }
+    Cache().stamps.emplace(doc, std::move(t));
   }
 
-  static void Copy(const ObjectSpec& from, ObjectSpec& to) {
+  static void CopyValues(const ObjectSpec& from, ObjectSpec& to) {
     to.name = from.name;
     to.tag = from.tag;
     to.layer = from.layer;
@@ -432,51 +451,47 @@ class PlanReader {
     to.position = from.position;
     to.euler = from.euler;
     to.scale = from.scale;
-    to.parent = from.parent;
-    to.componentsReadFrom = from.componentsReadFrom;
-    to.where = from.where;
   }
 
   // Places a copy of what the template's first placement read; returns the copy of its root.
   int Place(const TemplateStamp& t, const std::string* scope, std::uint32_t placedAt, std::string_view name) {
-    const std::uint32_t stepShift = data_.steps.Stamp(t.firstStep, t.endStep, placedAt, name) - t.firstStep;
-    const auto shifted = [&](SpecLocation where) { return SpecLocation{where.steps, where.step + stepShift}; };
-    const int objectShift = static_cast<int>(data_.objects.size() - t.firstObject);
-    const auto componentShift = static_cast<std::uint32_t>(data_.components.size() - t.firstComponent);
+    const std::uint32_t firstStep = data_.steps.Place(t.steps, placedAt, name);
+    const auto placed = [&](SpecLocation where) { return SpecLocation{&data_.steps, where.step + firstStep}; };
+    const int firstObject = static_cast<int>(data_.objects.size());
+    const auto firstComponent = static_cast<std::uint32_t>(data_.components.size());
     for (const ObjectSpec& o : t.objects) {
       ObjectSpec& s = data_.objects.emplace_back();
-      Copy(o, s);
+      CopyValues(o, s);
       // An object without an id is named by its place in the load ("#N", N one past its index).
-      if (o.id.front() == '#')
+      if (o.id.front() == '#') {
         s.id = *scope + "#" + std::to_string(data_.objects.size());
-      else
-        s.id = *scope + o.id;
-      if (o.parent >= 0) s.parent = o.parent + objectShift;
+      } else {
+        s.id.reserve(scope->size() + o.id.size());
+        s.id.append(*scope).append(o.id);
+      }
+      if (o.parent >= 0) s.parent = o.parent + firstObject;
       if (o.parentRef)
-        s.parentRef = std::make_unique<ParentRef>(ParentRef{*scope + o.parentRef->id, shifted(o.parentRef->where)});
-      s.componentsReadFrom += componentShift;
-      s.where = shifted(o.where);
+        s.parentRef = std::make_unique<ParentRef>(ParentRef{*scope + o.parentRef->id, placed(o.parentRef->where)});
+      s.componentsReadFrom = o.componentsReadFrom + firstComponent;
+      s.where = placed(o.where);
     }
-    for (std::size_t i = t.firstComponent; i < t.endComponent; ++i) {
-      ComponentSpec c = data_.components[i];
-      c.where = shifted(c.where);
-      c.object += objectShift;
+    for (ComponentSpec c : t.components) {
+      c.where = placed(c.where);
+      c.object += firstObject;
       data_.components.push_back(c);
     }
-    for (std::size_t i = t.firstField; i < t.endField; ++i) {
-      FieldAssign f = data_.fields[i];
-      f.where = shifted(f.where);
+    for (FieldAssign f : t.fields) {
+      f.where = placed(f.where);
       f.scope = scope;
-      f.component += componentShift;
+      f.component += firstComponent;
       data_.fields.push_back(f);
     }
-    return t.root + objectShift;
+    return t.root + firstObject;
   }
 
   ScenePlan::Data& data_;
   std::size_t expandedBytes_ = 0;
   std::size_t instancesRead_ = 0;
-  std::vector<TemplateStamp> stamps_;
 };
 
 // References are checked against the probes: a component reference must find a component of its
@@ -725,6 +740,6 @@ std::string SceneLoader::TemplatePath(std::string_view name) {
   return Assets::Resolve("templates/" + std::string(name) + ".json");
 }
 
-void SceneLoader::ClearTemplateCache() { Cache().docs.clear(); }
+void SceneLoader::ClearTemplateCache() { Cache().Clear(); }
 
 }  // namespace platform
