@@ -146,8 +146,9 @@ void PrepareContent() {
 }
 
 // Reading the file and checking it into a plan, the way a scene load does before it builds, held
-// against reading the same file and nlohmann-json's parse of it (as LoadBigScene does): the best
-// run of each, so that a busy machine disturbs the ratio less.
+// against reading the same file and nlohmann-json's parse of it (as LoadBigScene does): the two
+// timed by turns, and the best run of each, so that both see the same machine and a busy moment
+// disturbs the ratio less.
 void BM_Level10Prepare(benchmark::State& state) {
   PrepareContent();
   std::string error;
@@ -158,17 +159,20 @@ void BM_Level10Prepare(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
   double bestParse = 1e12;
-  for (int i = 0; i < 50; ++i) {
-    const auto start = Clock::now();
-    auto doc = nlohmann::json::parse(ReadAll(kLevel10));
-    benchmark::DoNotOptimize(doc.size());
-    bestParse = std::min(bestParse, micros(Clock::now() - start));
-  }
   double bestLoad = 1e12;
+  // In blocks of ten, so that each side runs warm, as a tight loop of its own would.
   for (auto _ : state) {
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
-    bestLoad = std::min(bestLoad, micros(Clock::now() - start));
+    for (int i = 0; i < 10; ++i) {
+      const auto start = Clock::now();
+      auto doc = nlohmann::json::parse(ReadAll(kLevel10));
+      benchmark::DoNotOptimize(doc.size());
+      bestParse = std::min(bestParse, micros(Clock::now() - start));
+    }
+    for (int i = 0; i < 10; ++i) {
+      const auto start = Clock::now();
+      benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
+      bestLoad = std::min(bestLoad, micros(Clock::now() - start));
+    }
   }
   state.counters["parse_best_us"] = bestParse;
   state.counters["load_best_us"] = bestLoad;
@@ -205,8 +209,10 @@ void BM_Level10PrepareCold(benchmark::State& state) {
   const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
   double bestParse = 1e12;
   std::size_t bytes = 0;
-  for (int i = 0; i < 50; ++i) {
-    const auto start = Clock::now();
+  std::string error;
+  double bestLoad = 1e12;
+  for (auto _ : state) {
+    auto start = Clock::now();
     bytes = 0;
     for (const auto& f : files) {
       const std::string text = ReadAll(f);
@@ -215,12 +221,8 @@ void BM_Level10PrepareCold(benchmark::State& state) {
       benchmark::DoNotOptimize(doc.size());
     }
     bestParse = std::min(bestParse, micros(Clock::now() - start));
-  }
-  std::string error;
-  double bestLoad = 1e12;
-  for (auto _ : state) {
     SceneLoader::ClearTemplateCache();
-    const auto start = Clock::now();
+    start = Clock::now();
     benchmark::DoNotOptimize(SceneLoader::Prepare(kLevel10, error));
     bestLoad = std::min(bestLoad, micros(Clock::now() - start));
   }
