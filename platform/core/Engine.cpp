@@ -129,7 +129,7 @@ const std::vector<Engine::Found>& Engine::ComponentsOfType(std::type_index type,
   scan.found.clear();
   for (GameObject* o : objects)
     for (auto& c : o->components_)
-      if (void* t = cast(*c)) scan.found.push_back({o, c.get(), t});
+      if (void* t = cast(*c)) scan.found.push_back({c.get(), t});
   return scan.found;
 }
 

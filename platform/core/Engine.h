@@ -67,7 +67,7 @@ class Engine {
     ++sceneScans_;
     std::vector<T*> out;
     for (const Found& f : ComponentsOfType(typeid(T), [](Component& c) -> void* { return ComponentAs<T>(c); }))
-      if (!f.component->isDestroyed() && (includeInactive || f.object->activeInHierarchy()))
+      if (!f.component->isDestroyed() && (includeInactive || f.component->gameObject().activeInHierarchy()))
         out.push_back(static_cast<T*>(f.cast));
     return out;
   }
@@ -148,7 +148,6 @@ class Engine {
   // Every component of one class in scene order, destroyed and inactive ones too: remembered
   // until the hierarchy or a component list changes, since set-up asks for the same class often.
   struct Found {
-    GameObject* object;
     Component* component;
     void* cast;  // the component as the class asked for
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/JsonText.h"
 #include "platform/scene/JsonDocument.h"
 
 namespace platform {
@@ -57,19 +58,10 @@ std::string PlaceSteps::Pointer(std::uint32_t step) const {
   std::string out;
   for (auto it = path.rbegin(); it != path.rend(); ++it) {
     const Step& s = At(*it);
-    out += '/';
-    if (s.kind == Step::Kind::Index) {
-      out += std::to_string(s.value);
-      continue;
-    }
-    for (char c : std::string_view(s.key, s.keySize)) {  // RFC 6901 escapes
-      if (c == '~')
-        out += "~0";
-      else if (c == '/')
-        out += "~1";
-      else
-        out += c;
-    }
+    if (s.kind == Step::Kind::Index)
+      out += '/' + std::to_string(s.value);
+    else
+      JsonText::AppendPointerToken(out, std::string_view(s.key, s.keySize));
   }
   return out;
 }
