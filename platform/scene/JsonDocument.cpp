@@ -57,8 +57,23 @@ struct PathStep {
   bool isIndex = false;
 };
 
+// Objects up to this many keys are checked pairwise; bigger ones by sorting their keys.
+constexpr std::size_t kFewKeys = 16;
+
+std::string PointerOf(const std::vector<PathStep>& path) {
+  std::string pointer;
+  for (const PathStep& step : path)
+    pointer = step.isIndex ? PointerChild(pointer, step.index) : PointerChild(pointer, step.key);
+  return pointer.empty() ? "/" : pointer;
+}
+
+// Keys are short and mostly differ in length or first letter: those are looked at first.
+bool SameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
 // simdjson keeps every member of an object; a key given twice is refused rather than silently
-// resolved one way or the other.
+// resolved one way or the other. An object's own keys are checked before what is nested in it.
 bool FindDuplicateKey(simdjson::dom::element e, std::vector<PathStep>& path, DuplicateKey& found) {
   if (e.is_array()) {
     std::size_t i = 0;
@@ -75,31 +90,46 @@ bool FindDuplicateKey(simdjson::dom::element e, std::vector<PathStep>& path, Dup
   }
   if (!e.is_object()) return false;
   simdjson::dom::object object = e.get_object().value_unsafe();
-  std::string_view twice;
-  bool duplicate = false;
-  if (object.size() <= 16) {
-    for (auto a = object.begin(); !duplicate && a != object.end(); ++a) {
-      auto b = a;
-      for (++b; !duplicate && b != object.end(); ++b)
-        if (a.key() == b.key()) twice = a.key(), duplicate = true;
-    }
-  } else {
+  if (object.size() > kFewKeys) {
     std::vector<std::string_view> keys;
     for (auto member : object) keys.push_back(member.key);
     std::sort(keys.begin(), keys.end());
-    if (auto d = std::adjacent_find(keys.begin(), keys.end()); d != keys.end()) twice = *d, duplicate = true;
+    if (auto d = std::adjacent_find(keys.begin(), keys.end()); d != keys.end()) {
+      found = {PointerOf(path), std::string(*d)};
+      return true;
+    }
+    for (auto member : object) {
+      if (!member.value.is_array() && !member.value.is_object()) continue;
+      path.push_back(PathStep{member.key});
+      bool dup = FindDuplicateKey(member.value, path, found);
+      path.pop_back();
+      if (dup) return true;
+    }
+    return false;
   }
-  if (duplicate) {
-    std::string pointer;
-    for (const PathStep& step : path)
-      pointer = step.isIndex ? PointerChild(pointer, step.index) : PointerChild(pointer, step.key);
-    found = {pointer.empty() ? "/" : pointer, std::string(twice)};
-    return true;
-  }
+  // Most objects have a few keys: they are read once into place, and the values that nest
+  // further are kept for after the keys are known to differ.
+  std::string_view keys[kFewKeys];
+  simdjson::dom::element nested[kFewKeys];
+  std::uint8_t nestedKey[kFewKeys];
+  std::size_t count = 0, nestedCount = 0;
   for (auto member : object) {
-    if (!member.value.is_array() && !member.value.is_object()) continue;
-    path.push_back(PathStep{member.key});
-    bool dup = FindDuplicateKey(member.value, path, found);
+    if (member.value.is_array() || member.value.is_object()) {
+      nestedKey[nestedCount] = static_cast<std::uint8_t>(count);
+      nested[nestedCount++] = member.value;
+    }
+    keys[count++] = member.key;
+  }
+  // The first key, in file order, that comes again later.
+  for (std::size_t a = 0; a < count; ++a)
+    for (std::size_t b = a + 1; b < count; ++b)
+      if (SameKey(keys[a], keys[b])) {
+        found = {PointerOf(path), std::string(keys[a])};
+        return true;
+      }
+  for (std::size_t i = 0; i < nestedCount; ++i) {
+    path.push_back(PathStep{keys[nestedKey[i]]});
+    bool dup = FindDuplicateKey(nested[i], path, found);
     path.pop_back();
     if (dup) return true;
   }

@@ -230,6 +230,28 @@ TEST(HostileFiles, AKeyGivenTwiceIsRefused) {
   EXPECT_NE(error.find("Bad.json at /objects/0: duplicate key 'name'"), std::string::npos) << error;
 }
 
+TEST(HostileFiles, TheKeyGivenTwiceThatIsNamedIsTheOutermostThenTheFirstInFileOrder) {
+  TempContent content;
+  std::string many;
+  for (char c = 'a'; c <= 'r'; ++c) many += std::string(many.empty() ? "" : ", ") + "\"" + c + "\": 1";
+  const struct {
+    std::string text;
+    const char* named;
+  } cases[] = {
+      {R"({"objects": [{"id": "a", "x": 1, "y": 2, "y": 3, "x": 4}]})", "at /objects/0: duplicate key 'x'"},
+      {R"({"objects": [{"id": "a", "components": [{"type": "T", "type": "U"}], "id": "b"}]})",
+       "at /objects/0: duplicate key 'id'"},
+      {R"({"objects": [{"t": {"p": 1, "p": 2}}, {"q": 1, "q": 2}]})", "at /objects/0/t: duplicate key 'p'"},
+      {R"({"objects": [{"a/b": [{"k": 1}, {"k": 1, "k": 2}]}]})", "at /objects/0/a~1b/1: duplicate key 'k'"},
+      {R"({"objects": [{"a": 1, "a": 2}], "objects": []})", "at /: duplicate key 'objects'"},
+      {R"({"objects": [{)" + many + R"(, "j": 2}]})", "at /objects/0: duplicate key 'j'"},
+  };
+  for (const auto& c : cases) {
+    std::string error = Refusal(content, c.text);
+    EXPECT_NE(error.find(std::string("Bad.json ") + c.named), std::string::npos) << c.text << "\n" << error;
+  }
+}
+
 TEST(HostileFiles, ARefusedSceneLogsOneLineAndBuildsNothing) {
   TempContent content;
   std::string path = content.Write("scenes/Bad.json", Fields(R"({"speed": 1e999})"));
