@@ -20,6 +20,7 @@
 #include <array>
 #include <concepts>
 #include <limits>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -347,8 +348,12 @@ template <class T>
 void RegisterType(const char* name, void (*build)(TypeBuilder<T>&)) {
   TypeInfo* info = TypeRegistry::Instance().AddType(name, typeid(T));
   if (!info) return;  // registered before
-  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    info->construct = [](void* at) -> Component* { return new (at) T(); };
+    info->size = sizeof(T);
+    info->align = alignof(T);
+  }
   TypeBuilder<T> builder(*info);
   build(builder);
 }

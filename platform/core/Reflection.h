@@ -124,6 +124,11 @@ struct TypeInfo {
   std::type_index type = typeid(void);
   std::optional<std::type_index> base;
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
+  /// Builds the class in size bytes at an address aligned to align (null where create is empty):
+  /// for many short-lived components made in one block.
+  Component* (*construct)(void* at) = nullptr;
+  std::size_t size = 0;
+  std::size_t align = 0;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   /// Empty, or the reason the values a scene gave cannot work (see TypeBuilder::Check).
@@ -133,6 +138,8 @@ struct TypeInfo {
   std::function<std::string(const Component&, const SceneCheckView&)> sceneCheck;
   /// A scene may give an object at most one component of this class (or of one derived from it).
   bool onePerObject = false;
+  /// Its place among the registered classes (0, 1, 2...): a key for what is worked out per class.
+  std::size_t index = 0;
 
   /// Looks through this class, then its registered bases.
   const FieldInfo* FindField(std::string_view fieldName) const;
@@ -170,6 +177,12 @@ class TypeRegistry {
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
   std::unordered_map<std::type_index, std::unique_ptr<RecordInfo>> records_;
+  // The same, by where each type's name is stored: the type_info a program passes is nearly always
+  // the one that registered the type, and its address hashes without reading the name. A miss
+  // (a type_info of another copy of the type) falls back to the maps above.
+  std::unordered_map<const char*, TypeInfo*> byTypeName_;
+  std::unordered_map<const char*, EnumInfo*> enumsByTypeName_;
+  std::unordered_map<const char*, RecordInfo*> recordsByTypeName_;
   std::size_t generation_ = 0;
 };
 
