@@ -99,16 +99,19 @@ const TypeInfo* TypeRegistry::Find(std::string_view typeName) const {
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  if (auto at = byTypeName_.find(type.name()); at != byTypeName_.end()) return at->second;
   auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : it->second;
 }
 
 const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
+  if (auto at = enumsByTypeName_.find(type.name()); at != enumsByTypeName_.end()) return at->second;
   auto it = enums_.find(type);
   return it == enums_.end() ? nullptr : it->second.get();
 }
 
 const RecordInfo* TypeRegistry::FindRecord(std::type_index type) const {
+  if (auto at = recordsByTypeName_.find(type.name()); at != recordsByTypeName_.end()) return at->second;
   auto it = records_.find(type);
   return it == records_.end() ? nullptr : it->second.get();
 }
@@ -144,8 +147,10 @@ TypeInfo* TypeRegistry::AddType(std::string name, std::type_index type) {
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = type;
+  info->index = byName_.size();
   TypeInfo* ref = info.get();
   byType_[type] = ref;
+  byTypeName_.emplace(type.name(), ref);
   const auto slot = byName_.emplace(std::move(name), std::move(info)).first;
   byNameHashed_.emplace(slot->first, ref);
   return ref;
@@ -157,6 +162,7 @@ EnumInfo* TypeRegistry::AddEnum(std::string name, std::type_index type) {
   ++generation_;
   slot = std::make_unique<EnumInfo>();
   slot->name = std::move(name);
+  enumsByTypeName_.emplace(type.name(), slot.get());
   return slot.get();
 }
 
@@ -166,6 +172,7 @@ RecordInfo* TypeRegistry::AddRecord(std::string name, std::type_index type) {
   ++generation_;
   slot = std::make_unique<RecordInfo>();
   slot->name = std::move(name);
+  recordsByTypeName_.emplace(type.name(), slot.get());
   return slot.get();
 }
 

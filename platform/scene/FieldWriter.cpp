@@ -120,12 +120,12 @@ void FieldWriter::Write(const FieldType& type, void* address, const json& value,
       const EnumInfo* info = TypeRegistry::Instance().FindEnum(type.type);
       if (!info) throw SceneError(where, "the enumeration " + std::string(type.type.name()) + " is not registered");
       if (!value.is_string()) WrongType(where, "a value name of " + info->name, value);
-      const std::string name(value.string());
+      const std::string_view name = value.string();
       auto v = info->ValueOf(name);
       if (!v) {
         std::string names;
         for (auto& [n, x] : info->values) names += (names.empty() ? "" : ", ") + n;
-        throw SceneError(where, "'" + name + "' is not a value of " + info->name + " (" + names + ")");
+        throw SceneError(where, "'" + std::string(name) + "' is not a value of " + info->name + " (" + names + ")");
       }
       type.enumSet(address, *v);
       return;
