@@ -12,10 +12,15 @@ class Object {
   virtual ~Object();
 
   /// Expires when the object is freed; Ref<T> holds it weakly.
-  std::weak_ptr<void> AliveToken() const { return token_; }
+  std::weak_ptr<void> AliveToken() const {
+    if (!token_) token_ = std::make_shared<char>(0);
+    return token_;
+  }
 
  private:
-  std::shared_ptr<void> token_ = std::make_shared<char>(0);
+  // Made when first asked for: most objects (a scene check's probes above all) are never watched.
+  // An object is only used from the thread that made it, so this needs no lock.
+  mutable std::shared_ptr<void> token_;
 };
 
 }  // namespace platform
