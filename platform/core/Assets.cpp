@@ -16,7 +16,7 @@ Assets::State& Assets::state() {
 
 void Assets::SetRoot(std::string root) {
   state().root = std::move(root);
-  state().cache.clear();
+  ClearCache();
 }
 
 const std::string& Assets::Root() { return state().root; }
@@ -58,22 +58,26 @@ bool Assets::IsContained(std::string_view relativePath, std::string& error) {
   return true;
 }
 
-void Assets::RegisterLoader(std::string kind, Loader loader) { state().loaders[std::move(kind)] = std::move(loader); }
+void Assets::RegisterLoader(std::string kind, Loader loader) {
+  state().kinds[std::move(kind)].loader = std::move(loader);
+}
 
-bool Assets::HasLoader(std::string_view kind) { return state().loaders.count(kind) > 0; }
+bool Assets::HasLoader(std::string_view kind) {
+  auto it = state().kinds.find(kind);
+  return it != state().kinds.end() && it->second.loader;
+}
 
 std::shared_ptr<void> Assets::Load(std::string_view kind, std::string_view relativePath, std::string& error) {
   auto& s = state();
-  auto loader = s.loaders.find(kind);
-  if (loader == s.loaders.end()) {
+  auto found = s.kinds.find(kind);
+  if (found == s.kinds.end() || !found->second.loader) {
     error = "no loader for assets of kind " + std::string(kind);
     return nullptr;
   }
-  // A scene load asks for the same few assets hundreds of times: the key's text is built in place.
-  thread_local std::string key;
-  key.assign(kind).append(":").append(relativePath);
-  if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
-  const std::string cacheKey = key;  // a loader may load assets of its own
+  // A scene load asks for the same few assets hundreds of times: they are found by the path as
+  // given. The kind stays put while a loader loads assets of its own (map nodes do not move).
+  Kind& k = found->second;
+  if (auto it = k.cache.find(relativePath); it != k.cache.end()) return it->second;
   if (!IsContained(relativePath, error)) return nullptr;
   const std::string path = Resolve(relativePath);
   // Checked before any loader opens it: a FIFO would block, a device would never end.
@@ -83,11 +87,14 @@ std::shared_ptr<void> Assets::Load(std::string_view kind, std::string_view relat
     error = path + ": " + why;
     return nullptr;
   }
-  auto asset = loader->second(path, error);
-  if (asset) s.cache[cacheKey] = asset;
+  const Loader loader = k.loader;  // a copy: loading may register loaders
+  auto asset = loader(path, error);
+  if (asset) k.cache[std::string(relativePath)] = asset;
   return asset;
 }
 
-void Assets::ClearCache() { state().cache.clear(); }
+void Assets::ClearCache() {
+  for (auto& [name, kind] : state().kinds) kind.cache.clear();
+}
 
 }  // namespace platform

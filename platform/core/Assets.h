@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform {
 
@@ -41,10 +42,18 @@ class Assets {
   static void ClearCache();
 
  private:
+  // Hashes a path given as any string type, so that a lookup builds no key.
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+  };
+  struct Kind {
+    Loader loader;
+    std::unordered_map<std::string, std::shared_ptr<void>, PathHash, std::equal_to<>> cache;  // by path
+  };
   struct State {
     std::string root = "content";
-    std::map<std::string, Loader, std::less<>> loaders;
-    std::map<std::string, std::shared_ptr<void>, std::less<>> cache;  // "kind:path"
+    std::map<std::string, Kind, std::less<>> kinds;
   };
   static State& state();
 };
