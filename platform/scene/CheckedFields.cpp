@@ -3,18 +3,27 @@
 #include <memory>
 
 namespace platform {
+namespace {
 
-const CheckedFields& CheckedFields::Of(const TypeInfo& type) {
-  // By the class's registration index: a component's facts are asked for several times per load.
-  thread_local std::vector<std::unique_ptr<CheckedFields>> known;
-  thread_local std::size_t generation = 0;
+// By the class's registration index: a component's facts are asked for several times per load.
+struct KnownFacts {
+  std::vector<std::unique_ptr<CheckedFields>> byType;
+  std::size_t generation = 0;
+};
+
+KnownFacts& Known() {
+  thread_local KnownFacts known;
+  return known;
+}
+
+[[gnu::noinline]] const CheckedFields& WorkOut(const TypeInfo& type, KnownFacts& known) {
   const TypeRegistry& registry = TypeRegistry::Instance();
-  if (generation != registry.generation()) {
-    known.clear();
-    generation = registry.generation();
+  if (known.generation != registry.generation()) {
+    known.byType.clear();
+    known.generation = registry.generation();
   }
-  if (type.index >= known.size()) known.resize(type.index + 1);
-  std::unique_ptr<CheckedFields>& entry = known[type.index];
+  if (type.index >= known.byType.size()) known.byType.resize(type.index + 1);
+  std::unique_ptr<CheckedFields>& entry = known.byType[type.index];
   if (entry) return *entry;
   entry = std::make_unique<CheckedFields>();
   CheckedFields& facts = *entry;
@@ -25,6 +34,15 @@ const CheckedFields& CheckedFields::Of(const TypeInfo& type) {
   for (const TypeInfo* t = &type; t && !facts.onePerObject; t = t->base ? registry.Find(*t->base) : nullptr)
     if (t->onePerObject) facts.onePerObject = t;
   return facts;
+}
+
+}  // namespace
+
+const CheckedFields& CheckedFields::Of(const TypeInfo& type) {
+  KnownFacts& known = Known();
+  if (known.generation == TypeRegistry::Instance().generation() && type.index < known.byType.size())
+    if (const CheckedFields* facts = known.byType[type.index].get()) return *facts;
+  return WorkOut(type, known);
 }
 
 }  // namespace platform

@@ -138,18 +138,13 @@ bool FindDuplicateKey(simdjson::dom::element e, std::vector<PathStep>& path, Dup
 
 }  // namespace
 
-simdjson::dom::element NullElement() {
+simdjson::dom::element JsonValue::MakeNull() {
   static simdjson::dom::document doc;
-  static simdjson::dom::element null = [] {
-    simdjson::dom::parser parser;
-    simdjson::dom::element e;
-    if (parser.parse_into_document(doc, "null", 4).get(e)) std::abort();
-    return e;
-  }();
-  return null;
+  simdjson::dom::parser parser;
+  simdjson::dom::element e;
+  if (parser.parse_into_document(doc, "null", 4).get(e)) std::abort();
+  return e;
 }
-
-JsonValue::JsonValue() : e_(NullElement()) {}
 
 std::size_t JsonValue::size() const {
   if (e_.is_array()) return e_.get_array().value_unsafe().size();

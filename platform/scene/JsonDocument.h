@@ -16,8 +16,8 @@ class JsonElements;
 /// A read-only view of one value of a JsonDocument; valid while the document lives.
 class JsonValue {
  public:
-  /// A null value.
-  JsonValue();
+  /// A null value (inline: a load makes thousands, most of them overwritten).
+  JsonValue() : e_(Null()) {}
   explicit JsonValue(simdjson::dom::element e) : e_(e) {}
 
   simdjson::dom::element element() const { return e_; }
@@ -51,6 +51,11 @@ class JsonValue {
   JsonElements elements() const;
 
  private:
+  static simdjson::dom::element MakeNull();
+  static simdjson::dom::element Null() {
+    static const simdjson::dom::element null = MakeNull();
+    return null;
+  }
   simdjson::dom::element e_;
 };
 
