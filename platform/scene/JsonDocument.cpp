@@ -1,6 +1,7 @@
 #include "platform/scene/JsonDocument.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -49,9 +50,10 @@ struct DuplicateKey {
   std::string key;
 };
 
-// One step of the walk below: a key, or an array index (kept as a number: most elements are
-// never named).
+// One step of the walk below, kept on the stack and linked to the step before: a key, or an array
+// index (kept as a number: most elements are never named).
 struct PathStep {
+  const PathStep* up = nullptr;
   std::string_view key;
   std::size_t index = 0;
   bool isIndex = false;
@@ -60,10 +62,12 @@ struct PathStep {
 // Objects up to this many keys are checked pairwise; bigger ones by sorting their keys.
 constexpr std::size_t kFewKeys = 16;
 
-std::string PointerOf(const std::vector<PathStep>& path) {
+std::string PointerOf(const PathStep* last) {
+  std::vector<const PathStep*> steps;
+  for (const PathStep* step = last; step; step = step->up) steps.push_back(step);
   std::string pointer;
-  for (const PathStep& step : path)
-    pointer = step.isIndex ? PointerChild(pointer, step.index) : PointerChild(pointer, step.key);
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+    pointer = (*it)->isIndex ? PointerChild(pointer, (*it)->index) : PointerChild(pointer, (*it)->key);
   return pointer.empty() ? "/" : pointer;
 }
 
@@ -72,24 +76,34 @@ bool SameKey(std::string_view a, std::string_view b) {
   return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
 }
 
-// simdjson keeps every member of an object; a key given twice is refused rather than silently
-// resolved one way or the other. An object's own keys are checked before what is nested in it.
-bool FindDuplicateKey(simdjson::dom::element e, std::vector<PathStep>& path, DuplicateKey& found) {
-  if (e.is_array()) {
-    std::size_t i = 0;
-    simdjson::dom::array array = e.get_array().value_unsafe();
-    for (simdjson::dom::element child : array) {
-      const std::size_t index = i++;
-      if (!child.is_array() && !child.is_object()) continue;
-      path.push_back(PathStep{{}, index, true});
-      bool dup = FindDuplicateKey(child, path, found);
-      path.pop_back();
-      if (dup) return true;
-    }
-    return false;
+// Room for a value that is written before it is read.
+template <class T>
+union Unset {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+  Unset() {}
+  T value;
+};
+
+bool Nests(simdjson::dom::element e) {
+  const auto type = e.type();
+  return type == simdjson::dom::element_type::ARRAY || type == simdjson::dom::element_type::OBJECT;
+}
+
+bool FindDuplicateKey(simdjson::dom::element e, const PathStep* path, DuplicateKey& found);
+
+bool FindInArray(simdjson::dom::array array, const PathStep* path, DuplicateKey& found) {
+  std::size_t i = 0;
+  for (simdjson::dom::element child : array) {
+    const std::size_t index = i++;
+    if (!Nests(child)) continue;
+    const PathStep step{path, {}, index, true};
+    if (FindDuplicateKey(child, &step, found)) return true;
   }
-  if (!e.is_object()) return false;
-  simdjson::dom::object object = e.get_object().value_unsafe();
+  return false;
+}
+
+// An object's own keys are checked before what is nested in it.
+bool FindInObject(simdjson::dom::object object, const PathStep* path, DuplicateKey& found) {
   if (object.size() > kFewKeys) {
     std::vector<std::string_view> keys;
     for (auto member : object) keys.push_back(member.key);
@@ -99,41 +113,48 @@ bool FindDuplicateKey(simdjson::dom::element e, std::vector<PathStep>& path, Dup
       return true;
     }
     for (auto member : object) {
-      if (!member.value.is_array() && !member.value.is_object()) continue;
-      path.push_back(PathStep{member.key});
-      bool dup = FindDuplicateKey(member.value, path, found);
-      path.pop_back();
-      if (dup) return true;
+      if (!Nests(member.value)) continue;
+      const PathStep step{path, member.key};
+      if (FindDuplicateKey(member.value, &step, found)) return true;
     }
     return false;
   }
   // Most objects have a few keys: they are read once into place, and the values that nest
   // further are kept for after the keys are known to differ.
-  std::string_view keys[kFewKeys];
-  simdjson::dom::element nested[kFewKeys];
+  // Left unset beyond the counts: zeroing them would cost more than reading the object.
+  Unset<std::string_view> keys[kFewKeys];
+  Unset<simdjson::dom::element> nested[kFewKeys];
   std::uint8_t nestedKey[kFewKeys];
   std::size_t count = 0, nestedCount = 0;
   for (auto member : object) {
-    if (member.value.is_array() || member.value.is_object()) {
+    if (Nests(member.value)) {
       nestedKey[nestedCount] = static_cast<std::uint8_t>(count);
-      nested[nestedCount++] = member.value;
+      nested[nestedCount++].value = member.value;
     }
-    keys[count++] = member.key;
+    keys[count++].value = member.key;
   }
   // The first key, in file order, that comes again later.
   for (std::size_t a = 0; a < count; ++a)
     for (std::size_t b = a + 1; b < count; ++b)
-      if (SameKey(keys[a], keys[b])) {
-        found = {PointerOf(path), std::string(keys[a])};
+      if (SameKey(keys[a].value, keys[b].value)) {
+        found = {PointerOf(path), std::string(keys[a].value)};
         return true;
       }
   for (std::size_t i = 0; i < nestedCount; ++i) {
-    path.push_back(PathStep{keys[nestedKey[i]]});
-    bool dup = FindDuplicateKey(nested[i], path, found);
-    path.pop_back();
-    if (dup) return true;
+    const PathStep step{path, keys[nestedKey[i]].value};
+    if (FindDuplicateKey(nested[i].value, &step, found)) return true;
   }
   return false;
+}
+
+// simdjson keeps every member of an object; a key given twice is refused rather than silently
+// resolved one way or the other.
+bool FindDuplicateKey(simdjson::dom::element e, const PathStep* path, DuplicateKey& found) {
+  switch (e.type()) {
+    case simdjson::dom::element_type::ARRAY: return FindInArray(e.get_array().value_unsafe(), path, found);
+    case simdjson::dom::element_type::OBJECT: return FindInObject(e.get_object().value_unsafe(), path, found);
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -227,9 +248,8 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string_view text, s
       error = SyntaxError(text, shown, code);
     return nullptr;
   }
-  std::vector<PathStep> path;
   DuplicateKey dup;
-  if (FindDuplicateKey(root, path, dup)) {
+  if (FindDuplicateKey(root, nullptr, dup)) {
     error = shown + " at " + Printable(dup.pointer) + ": duplicate key '" + Printable(dup.key) + "'";
     return nullptr;
   }
