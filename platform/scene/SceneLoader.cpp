@@ -587,16 +587,18 @@ class PlanReader {
       s.componentsReadFrom = o.componentsReadFrom + firstComponent;
       s.where = placed(o.where);
     }
-    for (ComponentSpec c : t.components) {
-      c.where = placed(c.where);
-      c.object += firstObject;
-      data_.components.push_back(c);
+    // Copied as a block, then moved to their places in this load.
+    data_.components.insert(data_.components.end(), t.components.begin(), t.components.end());
+    for (auto c = data_.components.begin() + firstComponent; c != data_.components.end(); ++c) {
+      c->where = placed(c->where);
+      c->object += firstObject;
     }
-    for (FieldAssign f : t.fields) {
-      f.where = placed(f.where);
-      f.scope = scopeAt(f.scope);
-      f.component += firstComponent;
-      data_.fields.push_back(f);
+    const std::size_t firstField = data_.fields.size();
+    data_.fields.insert(data_.fields.end(), t.fields.begin(), t.fields.end());
+    for (auto f = data_.fields.begin() + static_cast<std::ptrdiff_t>(firstField); f != data_.fields.end(); ++f) {
+      f->where = placed(f->where);
+      f->scope = scopeAt(f->scope);
+      f->component += firstComponent;
     }
     for (const IdAlias& a : t.aliases)
       data_.aliases.push_back(IdAlias{Moved(*scope, a.id, firstObject), a.object + firstObject, placed(a.where)});
