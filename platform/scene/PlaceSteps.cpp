@@ -20,7 +20,15 @@ PlaceSteps::Copy PlaceSteps::Keep(std::uint32_t root, std::uint32_t end) const {
   copy.steps_.reserve(end - root - 1);
   for (std::uint32_t s = root + 1; s < end; ++s) {
     Step step = At(s);
-    step.parent -= root;
+    if (step.kind == Step::Kind::Root) {
+      // A template placed inside: it was placed by a step of the copy.
+      RootInfo inner = roots_[step.value];
+      inner.placedAt -= root;
+      step.value = static_cast<std::uint32_t>(copy.roots_.size());
+      copy.roots_.push_back(inner);
+    } else {
+      step.parent -= root;
+    }
     copy.steps_.push_back(step);
   }
   return copy;
@@ -28,6 +36,11 @@ PlaceSteps::Copy PlaceSteps::Keep(std::uint32_t root, std::uint32_t end) const {
 
 std::uint32_t PlaceSteps::Place(const Copy& copy, std::uint32_t placedAt, std::string_view templateName) {
   const std::uint32_t root = Root(copy.doc_, placedAt, templateName);
+  const auto firstInner = static_cast<std::uint32_t>(roots_.size());
+  for (RootInfo inner : copy.roots_) {
+    inner.placedAt += root;
+    roots_.push_back(inner);
+  }
   // Block by block: a template's steps are most of what a placement adds.
   const Step* from = copy.steps_.data();
   for (std::size_t left = copy.steps_.size(); left > 0;) {
@@ -36,7 +49,10 @@ std::uint32_t PlaceSteps::Place(const Copy& copy, std::uint32_t placedAt, std::s
     const std::size_t n = std::min<std::size_t>(left, kBlockSize - (size_ & (kBlockSize - 1)));
     for (std::size_t i = 0; i < n; ++i) {
       to[i] = from[i];
-      to[i].parent += root;
+      if (to[i].kind == Step::Kind::Root)
+        to[i].value += firstInner;
+      else
+        to[i].parent += root;
     }
     from += n;
     left -= n;

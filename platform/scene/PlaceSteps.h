@@ -29,7 +29,8 @@ class PlaceSteps {
     return Add(Step{nullptr, 0, parent, static_cast<std::uint32_t>(index), Step::Kind::Index});
   }
   class Copy;
-  /// The steps [root, end) read under the file root `root`, kept apart from this load.
+  /// The steps [root, end) read under the file root `root`, kept apart from this load; the roots
+  /// of templates placed in between go with them.
   Copy Keep(std::uint32_t root, std::uint32_t end) const;
   /// Adds a copy's steps below a new root of its file placed at placedAt; step s of the copy
   /// (the root being 0) becomes the returned root + s.
@@ -88,7 +89,8 @@ class PlaceSteps::Copy {
  private:
   friend class PlaceSteps;
   const JsonDocument* doc_ = nullptr;
-  std::vector<Step> steps_;  // the steps after the root
+  std::vector<Step> steps_;      // the steps after the root
+  std::vector<RootInfo> roots_;  // of the templates placed inside, each placed at a step of the copy
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -72,17 +73,57 @@ T Plain(const json& value, const SpecLocation& where) {
   return out;
 }
 
-// What the first placement of a template that places no other templates read from its body,
+// What the first placement of a template read from its body, the templates it places included,
 // before the instance changed anything: later placements, in this load or the next, copy it
-// instead of reading the body again. Ids are kept without the instance's scope; places, objects
-// and components count from the template's own first.
+// instead of reading the body again. Ids and scopes are kept without the instance's scope, and
+// the "#N" parts of ids count from the template's first object; places, objects and components
+// count from the template's own first.
 struct TemplateStamp {
   PlaceSteps::Copy steps;
   int root = -1;
-  std::vector<ObjectSpec> objects;
+  std::vector<ObjectSpec> objects;  // a parent reference keeps only what the file wrote
   std::vector<ComponentSpec> components;
-  std::vector<FieldAssign> fields;
+  std::vector<FieldAssign> fields;  // each scope is an entry of `scopes`
+  std::vector<IdAlias> aliases;     // of the instances inside
+  // The scopes that fields and parent references were read under; "" is the instance's own.
+  std::vector<std::string> scopes;
+  // The templates placed inside: their documents, names, content and how deeply they nest.
+  std::vector<std::shared_ptr<const JsonDocument>> docs;
+  std::vector<std::string_view> names;
+  std::size_t bytes = 0;
+  std::size_t levels = 0;
 };
+
+// An object without an id is named "#N", N counted over the whole load, and so is the scope of
+// an instance without one: a copy placed elsewhere in the load moves each such part by as much.
+// Parts that a file wrote never start with '#'.
+void AppendMoved(std::string& out, std::string_view text, long delta) {
+  if (text.find('#') == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t end = text.find('/', i);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view part = text.substr(i, end - i);
+    long n = 0;
+    if (!part.empty() && part.front() == '#' &&
+        std::from_chars(part.data() + 1, part.data() + part.size(), n).ptr == part.data() + part.size())
+      out.append("#").append(std::to_string(n + delta));
+    else
+      out.append(part);
+    if (end < text.size()) out.push_back('/');
+    i = end + 1;
+  }
+}
+
+std::string Moved(std::string_view prefix, std::string_view text, long delta) {
+  std::string out;
+  out.reserve(prefix.size() + text.size() + 2);
+  out.append(prefix);
+  AppendMoved(out, text, delta);
+  return out;
+}
 
 struct TemplateCache {
   std::string root;
@@ -227,7 +268,7 @@ class PlanReader {
     SpecLocation pAt = At(at, "parent");
     if (nestedParent >= 0) throw SceneError(pAt, "an object listed under \"children\" cannot also name a parent");
     if (!p->is_string() || p->string().empty()) WrongType(pAt, "an object id", *p);
-    s.parentRef = std::make_unique<ParentRef>(ParentRef{*ctx.scope + std::string(p->string()), pAt});
+    s.parentRef = std::make_unique<ParentRef>(ParentRef{*ctx.scope + std::string(p->string()), pAt, ctx.scope});
   }
 
   void ReadComponents(int index, const json& list, const SpecLocation& at, const Context& ctx) {
@@ -317,7 +358,6 @@ class PlanReader {
   }
 
   int ReadInstance(const json& entry, const SpecLocation& at, const Context& ctx, int nestedParent) {
-    ++instancesRead_;
     const Members m(entry, at,
                     {"template", "id", "name", "tag", "layer", "active", "transform", "parent", "fields", "overrides",
                      "components", "children"},
@@ -345,6 +385,9 @@ class PlanReader {
     if (expandedBytes_ > SceneLoader::MaxExpandedBytes)
       throw SceneError(tAt, "templates placed in this load add up to more than " +
                                 std::to_string(SceneLoader::MaxExpandedBytes >> 20) + " MB of content");
+    deepest_ = std::max(deepest_, static_cast<long>(ctx.depth));
+    placedDocs_.push_back(doc);
+    placedNames_.push_back(nameText);
 
     const std::string instanceId = EntryId(m, at, ctx);
     const std::size_t first = data_.objects.size();
@@ -352,18 +395,27 @@ class PlanReader {
     const std::string* scope = Scope(instanceId + "/");
     const TemplateStamp* stamp = StampOf(doc.get());
     int root;
-    if (stamp && data_.objects.size() + stamp->objects.size() <= SceneLoader::MaxObjects) {
+    if (stamp && Fits(*stamp, ctx)) {
       Use(doc);
-      root = Place(*stamp, scope, at.step, nameText);
+      root = Place(*stamp, scope, at.step, nameText, ctx.depth);
     } else {
-      // Past the object limit the body is read again, so that the error names the object it stops at.
+      // Where a copy would break a limit or close a cycle, the body is read again, so that the
+      // error names the place it stops at.
       const Context inner{doc, scope, at.step, nameText, nameText, &ctx, ctx.depth + 1};
-      const std::size_t instancesBefore = instancesRead_;
-      const std::uint32_t firstStep = static_cast<std::uint32_t>(data_.steps.size());
-      const std::size_t firstComponent = data_.components.size(), firstField = data_.fields.size();
+      Mark mark{static_cast<std::uint32_t>(data_.steps.size()),
+                first,
+                data_.components.size(),
+                data_.fields.size(),
+                firstAlias,
+                placedDocs_.size(),
+                placedNames_.size(),
+                expandedBytes_,
+                deepest_};
+      deepest_ = -1;
       root = ReadTemplate(inner);
-      if (!stamp && instancesRead_ == instancesBefore)
-        Remember(doc.get(), *scope, firstStep, first, root, firstComponent, firstField);
+      const std::size_t levels = deepest_ < 0 ? 0 : static_cast<std::size_t>(deepest_) - ctx.depth;
+      deepest_ = std::max(deepest_, mark.deepest);
+      if (!stamp) Remember(doc.get(), *scope, mark, root, levels);
     }
 
     ObjectSpec& r = Spec(root);
@@ -408,38 +460,87 @@ class PlanReader {
     return it == stamps.end() ? nullptr : it->second.get();
   }
 
-  void Remember(const JsonDocument* doc, const std::string& scope, std::uint32_t firstStep, std::size_t firstObject,
-                int root, std::size_t firstComponent, std::size_t firstField) {
+  // What the reader had read when a template's body began.
+  struct Mark {
+    std::uint32_t step;
+    std::size_t object, component, field, alias, doc, name, bytes;
+    long deepest;
+  };
+
+  // Whether a copy stays within the limits and outside the templates being expanded, as reading
+  // the body would.
+  bool Fits(const TemplateStamp& t, const Context& ctx) const {
+    if (data_.objects.size() + t.objects.size() > SceneLoader::MaxObjects) return false;
+    if (expandedBytes_ + t.bytes > SceneLoader::MaxExpandedBytes) return false;
+    if (ctx.depth + t.levels >= SceneLoader::MaxTemplateDepth) return false;
+    for (const Context* c = &ctx; c && c->depth > 0; c = c->outer)
+      if (std::find(t.names.begin(), t.names.end(), c->expanding) != t.names.end()) return false;
+    return true;
+  }
+
+  void Remember(const JsonDocument* doc, const std::string& scope, const Mark& mark, int root, std::size_t levels) {
     auto t = std::make_unique<TemplateStamp>();
-    t->steps = data_.steps.Keep(firstStep, static_cast<std::uint32_t>(data_.steps.size()));
-    const auto local = [&](SpecLocation where) { return SpecLocation{nullptr, where.step - firstStep}; };
+    const auto firstObject = static_cast<long>(mark.object);
+    t->steps = data_.steps.Keep(mark.step, static_cast<std::uint32_t>(data_.steps.size()));
+    const auto local = [&](SpecLocation where) { return SpecLocation{nullptr, where.step - mark.step}; };
+    const auto relative = [&](const std::string& id) {
+      return Moved({}, std::string_view(id).substr(scope.size()), -firstObject);
+    };
+    // The scopes read under, each once; the entries of t->scopes stay put once they are all known.
+    std::vector<const std::string*> seen;
+    const auto scopeOf = [&](const std::string* s) {
+      const auto it = std::find(seen.begin(), seen.end(), s);
+      if (it != seen.end()) return static_cast<std::size_t>(it - seen.begin());
+      seen.push_back(s);
+      return seen.size() - 1;
+    };
+    std::vector<std::size_t> fieldScope, parentScope;
+    for (std::size_t i = mark.field; i < data_.fields.size(); ++i) fieldScope.push_back(scopeOf(data_.fields[i].scope));
+    for (std::size_t i = mark.object; i < data_.objects.size(); ++i)
+      if (const auto& p = data_.objects[i].parentRef) parentScope.push_back(scopeOf(p->scope));
+    for (const std::string* s : seen) t->scopes.push_back(relative(*s));
+
     t->root = root - static_cast<int>(firstObject);
-    t->objects.reserve(data_.objects.size() - firstObject);
-    for (std::size_t i = firstObject; i < data_.objects.size(); ++i) {
+    t->objects.reserve(data_.objects.size() - mark.object);
+    std::size_t nextParent = 0;
+    for (std::size_t i = mark.object; i < data_.objects.size(); ++i) {
       const ObjectSpec& o = data_.objects[i];
       ObjectSpec& c = t->objects.emplace_back();
       CopyValues(o, c);
-      c.id = o.id.substr(scope.size());
+      c.id = relative(o.id);
       if (o.parent >= 0) c.parent = o.parent - static_cast<int>(firstObject);
-      if (o.parentRef)
-        c.parentRef =
-            std::make_unique<ParentRef>(ParentRef{o.parentRef->id.substr(scope.size()), local(o.parentRef->where)});
-      c.componentsReadFrom = o.componentsReadFrom - static_cast<std::uint32_t>(firstComponent);
+      if (o.parentRef) {
+        const std::string* in = &t->scopes[parentScope[nextParent++]];
+        c.parentRef = std::make_unique<ParentRef>(
+            ParentRef{o.parentRef->id.substr(o.parentRef->scope->size()), local(o.parentRef->where), in});
+      }
+      c.componentsReadFrom = o.componentsReadFrom - static_cast<std::uint32_t>(mark.component);
       c.where = local(o.where);
     }
-    for (std::size_t i = firstComponent; i < data_.components.size(); ++i) {
+    for (std::size_t i = mark.component; i < data_.components.size(); ++i) {
       ComponentSpec c = data_.components[i];
       c.where = local(c.where);
       c.object -= static_cast<int>(firstObject);
       t->components.push_back(c);
     }
-    for (std::size_t i = firstField; i < data_.fields.size(); ++i) {
+    for (std::size_t i = mark.field; i < data_.fields.size(); ++i) {
       FieldAssign f = data_.fields[i];
       f.where = local(f.where);
-      f.scope = nullptr;
-      f.component -= static_cast<std::uint32_t>(firstComponent);
+      f.scope = &t->scopes[fieldScope[i - mark.field]];
+      f.component -= static_cast<std::uint32_t>(mark.component);
       t->fields.push_back(f);
     }
+    for (std::size_t i = mark.alias; i < data_.aliases.size(); ++i) {
+      const IdAlias& a = data_.aliases[i];
+      t->aliases.push_back(IdAlias{relative(a.id), a.object - static_cast<int>(firstObject), local(a.where)});
+    }
+    for (std::size_t i = mark.doc; i < placedDocs_.size(); ++i)
+      if (std::find(t->docs.begin(), t->docs.end(), placedDocs_[i]) == t->docs.end()) t->docs.push_back(placedDocs_[i]);
+    for (std::size_t i = mark.name; i < placedNames_.size(); ++i)
+      if (std::find(t->names.begin(), t->names.end(), placedNames_[i]) == t->names.end())
+        t->names.push_back(placedNames_[i]);
+    t->bytes = expandedBytes_ - mark.bytes;
+    t->levels = levels;
     Cache().stamps.emplace(doc, std::move(t));
   }
 
@@ -454,44 +555,70 @@ class PlanReader {
   }
 
   // Places a copy of what the template's first placement read; returns the copy of its root.
-  int Place(const TemplateStamp& t, const std::string* scope, std::uint32_t placedAt, std::string_view name) {
+  int Place(const TemplateStamp& t, const std::string* scope, std::uint32_t placedAt, std::string_view name,
+            std::size_t depth) {
     const std::uint32_t firstStep = data_.steps.Place(t.steps, placedAt, name);
     const auto placed = [&](SpecLocation where) { return SpecLocation{&data_.steps, where.step + firstStep}; };
     const int firstObject = static_cast<int>(data_.objects.size());
     const auto firstComponent = static_cast<std::uint32_t>(data_.components.size());
+    // Scopes: the instance's own, and one for each instance inside.
+    std::array<const std::string*, 8> few{};
+    std::vector<const std::string*> more;
+    const std::string** scopes = few.data();
+    if (t.scopes.size() > few.size()) {
+      more.resize(t.scopes.size());
+      scopes = more.data();
+    }
+    for (std::size_t k = 0; k < t.scopes.size(); ++k)
+      scopes[k] = t.scopes[k].empty() ? scope : Scope(Moved(*scope, t.scopes[k], firstObject));
+    const auto scopeAt = [&](const std::string* s) { return scopes[s - t.scopes.data()]; };
+
     for (const ObjectSpec& o : t.objects) {
       ObjectSpec& s = data_.objects.emplace_back();
       CopyValues(o, s);
-      // An object without an id is named by its place in the load ("#N", N one past its index).
-      if (o.id.front() == '#') {
-        s.id = *scope + "#" + std::to_string(data_.objects.size());
-      } else {
-        s.id.reserve(scope->size() + o.id.size());
-        s.id.append(*scope).append(o.id);
-      }
+      s.id.reserve(scope->size() + o.id.size() + 2);
+      s.id.append(*scope);
+      AppendMoved(s.id, o.id, firstObject);
       if (o.parent >= 0) s.parent = o.parent + firstObject;
-      if (o.parentRef)
-        s.parentRef = std::make_unique<ParentRef>(ParentRef{*scope + o.parentRef->id, placed(o.parentRef->where)});
+      if (o.parentRef) {
+        const std::string* in = scopeAt(o.parentRef->scope);
+        s.parentRef = std::make_unique<ParentRef>(ParentRef{*in + o.parentRef->id, placed(o.parentRef->where), in});
+      }
       s.componentsReadFrom = o.componentsReadFrom + firstComponent;
       s.where = placed(o.where);
     }
-    for (ComponentSpec c : t.components) {
-      c.where = placed(c.where);
-      c.object += firstObject;
-      data_.components.push_back(c);
+    // Copied as a block, then moved to their places in this load.
+    data_.components.insert(data_.components.end(), t.components.begin(), t.components.end());
+    for (auto c = data_.components.begin() + firstComponent; c != data_.components.end(); ++c) {
+      c->where = placed(c->where);
+      c->object += firstObject;
     }
-    for (FieldAssign f : t.fields) {
-      f.where = placed(f.where);
-      f.scope = scope;
-      f.component += firstComponent;
-      data_.fields.push_back(f);
+    const std::size_t firstField = data_.fields.size();
+    data_.fields.insert(data_.fields.end(), t.fields.begin(), t.fields.end());
+    for (auto f = data_.fields.begin() + static_cast<std::ptrdiff_t>(firstField); f != data_.fields.end(); ++f) {
+      f->where = placed(f->where);
+      f->scope = scopeAt(f->scope);
+      f->component += firstComponent;
     }
+    for (const IdAlias& a : t.aliases)
+      data_.aliases.push_back(IdAlias{Moved(*scope, a.id, firstObject), a.object + firstObject, placed(a.where)});
+    for (const auto& doc : t.docs) {
+      Use(doc);
+      placedDocs_.push_back(doc);
+    }
+    placedNames_.insert(placedNames_.end(), t.names.begin(), t.names.end());
+    expandedBytes_ += t.bytes;
+    if (t.levels > 0) deepest_ = std::max(deepest_, static_cast<long>(depth + t.levels));
     return t.root + firstObject;
   }
 
   ScenePlan::Data& data_;
   std::size_t expandedBytes_ = 0;
-  std::size_t instancesRead_ = 0;
+  // For the copies taken while a template's body is read: the deepest template being expanded
+  // where an instance was placed (-1 for none), and every template placed, in order.
+  long deepest_ = -1;
+  std::vector<std::shared_ptr<const JsonDocument>> placedDocs_;
+  std::vector<std::string_view> placedNames_;
 };
 
 // References are checked against the probes: a component reference must find a component of its

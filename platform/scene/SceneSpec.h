@@ -67,6 +67,7 @@ struct ComponentSpec {
 struct ParentRef {
   std::string id;  // scene-wide
   SpecLocation where;
+  const std::string* scope = nullptr;  // the prefix of id that the file did not write
 };
 
 struct ObjectSpec {

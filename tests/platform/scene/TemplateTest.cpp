@@ -174,3 +174,78 @@ TEST_F(TemplateFixture, EveryPlacementOfATemplateHasItsOwnIdsPlacesAndOverrides)
   EXPECT_EQ(roots[0]->transform().position(), Vector3(0, 0, 0));
   EXPECT_EQ(roots[2]->GetComponent<Everything>()->marker, roots[1]->children()[0]->GetComponent<Marker>());
 }
+
+// A template that places others is copied too: every copy has its own scopes for the templates
+// inside, its own "#N" numbers for instances and objects without an id, and still stops at the
+// same limits and errors as reading it would.
+TEST_F(TemplateFixture, ATemplateThatPlacesOthersIsCopiedWithItsOwnScopesNumbersAndLimits) {
+  content.Write("templates/Shed.json", R"({"objects": [
+    {"id": "shed", "children": [{"components": [{"type": "Marker"}]}]}
+  ]})");
+  content.Write("templates/Yard.json", R"({"objects": [{"id": "yard", "children": [{"template": "Shed"}]}]})");
+  SceneLoader::ClearTemplateCache();
+  // Objects 0-13 are the two streets; each yard is an unnamed instance ("#14", "#17") holding an
+  // unnamed shed ("#15", "#18") whose child has no id either.
+  const std::string scene = content.Write("scenes/S.json", R"({"objects": [
+    {"id": "s1", "template": "Street"}, {"id": "s2", "template": "Street", "transform": {"position": [10, 0, 0]}},
+    {"template": "Yard"}, {"template": "Yard"},
+    {"id": "w", "components": [{"type": "Everything", "fields": {
+      "group": ["s1/right/door", "s2/left/bell", "s2/right", "#14/#15/#17", "#17/#18/#20"]}}]}
+  ]})");
+  // The second load copies every placement, the first ones included.
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load == 0 ? "first load" : "second load");
+    Engine engine;
+    std::vector<GameObject*> roots;
+    ASSERT_TRUE(SceneLoader::Load(scene, engine, &roots));
+    ASSERT_EQ(roots.size(), 5u);
+    std::vector<GameObject*> houses;
+    for (GameObject* street : {roots[0], roots[1]}) {
+      ASSERT_EQ(street->children().size(), 2u);
+      for (GameObject* house : street->children()) houses.push_back(house);
+    }
+    ASSERT_EQ(houses[2]->name(), "Left");
+    ASSERT_EQ(houses[3]->name(), "Right");
+    for (std::size_t h = 0; h < houses.size(); ++h) {
+      ASSERT_EQ(houses[h]->children().size(), 2u);
+      GameObject& door = *houses[h]->children()[0];
+      auto* bell = houses[h]->children()[1]->GetComponent<Everything>();
+      EXPECT_EQ(bell->marker, door.GetComponent<Marker>()) << h;
+      EXPECT_EQ(bell->count, h % 2 ? 6 : 5) << h;
+    }
+    const auto shedChild = [](GameObject* yard) { return yard->children().at(0)->children().at(0); };
+    const std::vector<GameObject*> expected = {houses[1]->children()[0], houses[2]->children()[1], houses[3],
+                                               shedChild(roots[2]), shedChild(roots[3])};
+    EXPECT_EQ(roots[4]->GetComponent<Everything>()->group, expected);
+  }
+
+  // A chain of sixteen templates fits when a scene places its first; placed one level deeper, it
+  // does not, whether its templates are read or copied.
+  for (int k = 1; k <= 16; ++k) {
+    const std::string inside = k < 16 ? R"(, "children": [{"template": "D)" + std::to_string(k + 1) + R"("}])" : "";
+    content.Write("templates/D" + std::to_string(k) + ".json", R"({"objects": [{"id": "d")" + inside + "}]}");
+  }
+  content.Write("templates/Deeper.json", R"({"objects": [{"id": "e", "children": [{"template": "D1"}]}]})");
+  // Two placements of a gate whose own object and placed house share the id "h".
+  content.Write("templates/Gate.json", R"({"objects": [
+    {"id": "gate", "children": [{"id": "h"}, {"id": "h", "template": "House"}]}
+  ]})");
+  const std::string chain = content.Write("scenes/Chain.json", R"({"objects": [{"template": "D1"}]})");
+  const std::string deeper = content.Write("scenes/Deeper.json", R"({"objects": [{"template": "Deeper"}]})");
+  const std::string gates = content.Write(
+      "scenes/Gates.json", R"({"objects": [{"id": "g", "template": "Gate"}, {"id": "k", "template": "Gate"}]})");
+  std::string error;
+  SceneLoader::ClearTemplateCache();
+  EXPECT_FALSE(SceneLoader::Prepare(deeper, error));
+  const std::string fromReading = error;
+  EXPECT_NE(fromReading.find("templates nested deeper than 16 levels (placing D16)"), std::string::npos) << fromReading;
+  ASSERT_TRUE(SceneLoader::Prepare(chain, error)) << error;
+  EXPECT_FALSE(SceneLoader::Prepare(deeper, error));
+  EXPECT_EQ(error, fromReading);
+  const std::string gateAt = SceneLoader::TemplatePath("Gate") + " at /objects/0/children/1 (template Gate placed at " +
+                             gates + " at /objects/0): duplicate id 'g/h'";
+  for (int load = 0; load < 2; ++load) {
+    EXPECT_FALSE(SceneLoader::Prepare(gates, error));
+    EXPECT_EQ(error, gateAt) << load;
+  }
+}
