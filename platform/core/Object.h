@@ -19,7 +19,8 @@ class Object {
 
  private:
   // Made when first asked for: most objects (a scene check's probes above all) are never watched.
-  // An object is only used from the thread that made it, so this needs no lock.
+  // No two threads use an object at once (a worker that calls back is joined first), so this
+  // needs no lock.
   mutable std::shared_ptr<void> token_;
 };
 
