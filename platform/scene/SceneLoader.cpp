@@ -1,7 +1,6 @@
 #include "platform/scene/SceneLoader.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -87,9 +86,8 @@ struct TemplateStamp {
   std::vector<IdAlias> aliases;     // of the instances inside
   // The scopes that fields and parent references were read under; "" is the instance's own.
   std::vector<std::string> scopes;
-  // The templates placed inside: their documents, names, content and how deeply they nest.
+  // The templates placed inside: their documents, content and how deeply they nest.
   std::vector<std::shared_ptr<const JsonDocument>> docs;
-  std::vector<std::string_view> names;
   std::size_t bytes = 0;
   std::size_t levels = 0;
 };
@@ -387,7 +385,6 @@ class PlanReader {
                                 std::to_string(SceneLoader::MaxExpandedBytes >> 20) + " MB of content");
     deepest_ = std::max(deepest_, static_cast<long>(ctx.depth));
     placedDocs_.push_back(doc);
-    placedNames_.push_back(nameText);
 
     const std::string instanceId = EntryId(m, at, ctx);
     const std::size_t first = data_.objects.size();
@@ -408,7 +405,6 @@ class PlanReader {
                 data_.fields.size(),
                 firstAlias,
                 placedDocs_.size(),
-                placedNames_.size(),
                 expandedBytes_,
                 deepest_};
       deepest_ = -1;
@@ -463,7 +459,7 @@ class PlanReader {
   // What the reader had read when a template's body began.
   struct Mark {
     std::uint32_t step;
-    std::size_t object, component, field, alias, doc, name, bytes;
+    std::size_t object, component, field, alias, doc, bytes;
     long deepest;
   };
 
@@ -474,7 +470,7 @@ class PlanReader {
     if (expandedBytes_ + t.bytes > SceneLoader::MaxExpandedBytes) return false;
     if (ctx.depth + t.levels >= SceneLoader::MaxTemplateDepth) return false;
     for (const Context* c = &ctx; c && c->depth > 0; c = c->outer)
-      if (std::find(t.names.begin(), t.names.end(), c->expanding) != t.names.end()) return false;
+      if (std::find(t.docs.begin(), t.docs.end(), c->doc) != t.docs.end()) return false;
     return true;
   }
 
@@ -536,9 +532,6 @@ class PlanReader {
     }
     for (std::size_t i = mark.doc; i < placedDocs_.size(); ++i)
       if (std::find(t->docs.begin(), t->docs.end(), placedDocs_[i]) == t->docs.end()) t->docs.push_back(placedDocs_[i]);
-    for (std::size_t i = mark.name; i < placedNames_.size(); ++i)
-      if (std::find(t->names.begin(), t->names.end(), placedNames_[i]) == t->names.end())
-        t->names.push_back(placedNames_[i]);
     t->bytes = expandedBytes_ - mark.bytes;
     t->levels = levels;
     Cache().stamps.emplace(doc, std::move(t));
@@ -562,16 +555,10 @@ class PlanReader {
     const int firstObject = static_cast<int>(data_.objects.size());
     const auto firstComponent = static_cast<std::uint32_t>(data_.components.size());
     // Scopes: the instance's own, and one for each instance inside.
-    std::array<const std::string*, 8> few{};
-    std::vector<const std::string*> more;
-    const std::string** scopes = few.data();
-    if (t.scopes.size() > few.size()) {
-      more.resize(t.scopes.size());
-      scopes = more.data();
-    }
-    for (std::size_t k = 0; k < t.scopes.size(); ++k)
-      scopes[k] = t.scopes[k].empty() ? scope : Scope(Moved(*scope, t.scopes[k], firstObject));
-    const auto scopeAt = [&](const std::string* s) { return scopes[s - t.scopes.data()]; };
+    placedScopes_.clear();
+    for (const std::string& relative : t.scopes)
+      placedScopes_.push_back(relative.empty() ? scope : Scope(Moved(*scope, relative, firstObject)));
+    const auto scopeAt = [&](const std::string* s) { return placedScopes_[s - t.scopes.data()]; };
 
     for (const ObjectSpec& o : t.objects) {
       ObjectSpec& s = data_.objects.emplace_back();
@@ -606,7 +593,6 @@ class PlanReader {
       Use(doc);
       placedDocs_.push_back(doc);
     }
-    placedNames_.insert(placedNames_.end(), t.names.begin(), t.names.end());
     expandedBytes_ += t.bytes;
     if (t.levels > 0) deepest_ = std::max(deepest_, static_cast<long>(depth + t.levels));
     return t.root + firstObject;
@@ -618,7 +604,7 @@ class PlanReader {
   // where an instance was placed (-1 for none), and every template placed, in order.
   long deepest_ = -1;
   std::vector<std::shared_ptr<const JsonDocument>> placedDocs_;
-  std::vector<std::string_view> placedNames_;
+  std::vector<const std::string*> placedScopes_;  // of the copy being placed, by its scopes' order
 };
 
 // References are checked against the probes: a component reference must find a component of its
